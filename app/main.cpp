@@ -1,0 +1,25 @@
+// Tilescribe: draws a rectangle of a tile map file as a 24-bit BMP picture.
+//   tilescribe <Y|N> <map file> <output file> <start x> <start y> <end x> <end y>
+// It prints nothing and always exits with 0; the output file exists after the
+// run only when every step succeeded.
+#include "app/status_window.h"
+#include "platform/application.h"
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+extern std::vector<std::string> CommandLineArguments;
+
+int main(int argc, char** argv)
+{
+    // A file size limit must show as a write error, not kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    CommandLineArguments.assign(argv + 1, argv + argc);
+
+    platform::Application.Initialize(argv[0]);
+    frmTilescribe = new TfrmTilescribe();
+    platform::Application.Run(TfrmTilescribe::Settings());
+    return 0;
+}

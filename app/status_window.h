@@ -1,0 +1,29 @@
+#pragma once
+// The status window: a minimised window captioned "Loading map...", the
+// owner of the artwork's image lists and of the one-shot start timer.
+#include "platform/frontend.h"
+#include "platform/image_list.h"
+#include "platform/timer.h"
+
+class TfrmTilescribe {
+public:
+    // Creates the components in their stored order, filling the lists, and
+    // arms the timer last.
+    TfrmTilescribe();
+
+    platform::TImageList ilMiniMapTiles;
+    platform::TImageList ilTiles0;
+    platform::TImageList ilTiles1;
+    platform::TImageList ilTiles2;
+    platform::TImageList ilTiles3;
+    platform::TImageList ilTrees;
+    platform::TTimer tmrFirstRun;
+
+    // Performs the whole run.
+    void tmrFirstRunTimer(platform::TTimer* Sender);
+
+    // Caption, size and the other settings the window is shown with.
+    static platform::FormSettings Settings();
+};
+
+extern TfrmTilescribe* frmTilescribe;

@@ -1,0 +1,12 @@
+#pragma once
+// The artwork containers carried inside the executable.
+#include <cstdint>
+#include <span>
+
+namespace assets {
+
+enum class Container { Tiles0, Tiles1, Tiles2, Tiles3, MiniMapTiles, Trees };
+
+std::span<uint8_t const> ContainerBytes(Container which);
+
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The in-memory map: a grid of up to 220 x 220 cells, the object sprite
+// table, and the two pictures that can be drawn from it.
+#include "platform/bitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct TMapCell {
+    int32_t Terrain = 0;  // tile number 0..255, in every tile set and the mini-map colours
+    int32_t Rotation = 0; // 0..3: which tile set draws the cell
+    int32_t ObjectId = 0; // 0..255; 255 means no object
+};
+
+struct TObjectSprite {
+    int32_t OffsetX = 0;    // from the cell square's left edge to the sprite's
+    int32_t OffsetY = 0;    // from the cell square's top edge to the sprite's
+    int32_t ImageIndex = 0; // entry of the sprite list; 255 is an invisible pixel
+};
+
+class TMapData {
+public:
+    static constexpr int MaxCells = 220;
+
+    // Cells[x][y]: x (column) 1..220, y (row) 1..220; column 0 and row 0
+    // exist but are never used.
+    TMapCell Cells[MaxCells + 1][MaxCells + 1] {};
+    std::unique_ptr<platform::TBitmap> RegionBitmap;
+    std::unique_ptr<platform::TBitmap> MiniMapBitmap;
+    int32_t MapWidth = 0;
+    int32_t MapHeight = 0;
+    TObjectSprite ObjectSprites[256] {};
+
+    // Writes RegionBitmap / MiniMapBitmap as a BMP file.
+    void SaveRegionBitmap(std::string const& FileName);
+    void SaveMiniMapBitmap(std::string const& FileName);
+    // Copies pixel (0, 0) of Bitmap to (X, Y) of MiniMapBitmap.
+    void DrawMiniMapCell(int32_t X, int32_t Y, platform::TBitmap const& Bitmap);
+    // Copies the 40 x 40 square at the top-left of Tile to (X, Y) of RegionBitmap.
+    void DrawTile(int32_t X, int32_t Y, platform::TBitmap const& Tile);
+    // Checks the rectangle (command-line coordinates, counted from 0), then
+    // draws its terrain and, when ShowTrees is "Y" or "y", its objects.
+    void RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_t EndY, std::string const& ShowTrees);
+    // One pixel per cell, the map's last column and row left out.
+    void RenderMiniMap();
+    // Fills MapWidth, MapHeight and the cells from a map file.
+    void LoadFromFile(std::string const& FileName);
+    // Fills ObjectSprites with the built-in table.
+    void InitObjectSprites();
+};
+
+// Draws Sprite onto Target with its top-left pixel at (X, Y), leaving the
+// pixels its mask marks as transparent unchanged.
+void DrawSprite(platform::TBitmap& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t TransparentColor);

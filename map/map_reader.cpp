@@ -1,0 +1,61 @@
+#include "map/map_data.h"
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+#include <string>
+
+// The map file: an 8-byte header (byte 0 the number of columns, byte 4 the
+// number of rows), then one 23-byte record per cell, row by row. Of a record
+// byte 0 is the terrain tile, byte 3 the rotation (its two lowest bits) and
+// byte 5 the object id. Bytes past the end of the file read as 26.
+void TMapData::LoadFromFile(std::string const& FileName)
+{
+    if (!platform::FileExists(FileName)) {
+        platform::ShowPlainMessage("Can't load map file: \"" + FileName + "\" : File does not exist!");
+        return;
+    }
+
+    platform::SequentialReader in(FileName);
+
+    MapWidth = in.ReadByte();
+    for (int i = 0; i < 3; ++i)
+        in.ReadByte();
+    int32_t const height = in.ReadByte();
+    for (int i = 0; i < 3; ++i)
+        in.ReadByte();
+
+    // The grid holds 220 x 220 cells, and a row of no columns never ends:
+    // refuse such a header before any cell is stored.
+    if (MapWidth > MaxCells || height > MaxCells || (MapWidth == 0 && height > 0)) {
+        std::string const stated = std::to_string(MapWidth) + " x " + std::to_string(height);
+        MapHeight = height;
+        throw platform::EMapFormatError("Map file \"" + FileName + "\" states a map of " + stated
+            + " cells; a map must be 1 to 220 columns wide and at most 220 rows high");
+    }
+    MapHeight = height;
+
+    // At least one record is read: the end test follows the first record.
+    int32_t x = 1, y = 1;
+    for (;;) {
+        TMapCell& cell = Cells[x][y];
+        cell.Terrain = in.ReadByte();
+        in.ReadByte();
+        in.ReadByte();
+        cell.Rotation = in.ReadByte() % 4;
+        in.ReadByte();
+        cell.ObjectId = in.ReadByte();
+        for (int i = 0; i < 17; ++i)
+            in.ReadByte();
+        if (x == MapWidth) {
+            x = 0;
+            ++y;
+        }
+        if (y > MapHeight)
+            break;
+        ++x;
+    }
+
+    in.Close();
+}

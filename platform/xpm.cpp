@@ -1,0 +1,208 @@
+#include "platform/xpm.h"
+
+#include "platform/errors.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void Malformed(char const* what)
+{
+    throw Exception(std::string("Invalid XPM image: ") + what);
+}
+
+// Walks the quoted strings of a C-source XPM text, skipping comments.
+class StringReader {
+public:
+    explicit StringReader(std::string_view text)
+        : text_(text)
+    {
+    }
+
+    std::string_view Next()
+    {
+        while (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*') {
+                size_t end = text_.find("*/", pos_ + 2);
+                if (end == std::string_view::npos)
+                    Malformed("unterminated comment");
+                pos_ = end + 2;
+            } else if (c == '"') {
+                size_t end = text_.find('"', pos_ + 1);
+                if (end == std::string_view::npos)
+                    Malformed("unterminated string");
+                std::string_view s = text_.substr(pos_ + 1, end - pos_ - 1);
+                pos_ = end + 1;
+                return s;
+            } else {
+                ++pos_;
+            }
+        }
+        Malformed("too few strings");
+    }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::vector<std::string_view> Tokens(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsSeparator(s[i]))
+            ++i;
+        size_t start = i;
+        while (i < s.size() && !IsSeparator(s[i]))
+            ++i;
+        if (i > start)
+            out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+int ParseInt(std::string_view s)
+{
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || v < 0)
+        Malformed("bad number in the values string");
+    return v;
+}
+
+int Hex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    Malformed("bad hexadecimal digit in a colour");
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+struct Entry {
+    Color color;
+    bool transparent = false;
+};
+
+Entry ParseColor(std::string_view spec)
+{
+    if (EqualsIgnoringCase(spec, "None"))
+        return { {}, true };
+    if (EqualsIgnoringCase(spec, "black"))
+        return { {}, false };
+    if (spec.size() < 2 || spec[0] != '#' || (spec.size() - 1) % 3 != 0)
+        Malformed("unsupported colour");
+    // Each channel keeps its high byte: the first two of its digits.
+    size_t const digits = (spec.size() - 1) / 3;
+    if (digits < 2 || digits > 4)
+        Malformed("unsupported colour");
+    auto channel = [&](size_t i) {
+        char const* p = spec.data() + 1 + i * digits;
+        return uint8_t(Hex(p[0]) * 16 + Hex(p[1]));
+    };
+    return { { channel(0), channel(1), channel(2) }, false };
+}
+
+// The colour of a key line: the token after "c", or failing that the last one.
+std::string_view ColorToken(std::vector<std::string_view> const& tokens)
+{
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i] == "c")
+            return tokens[i + 1];
+    }
+    Malformed("colour line without a c colour");
+}
+
+}
+
+DecodedImage DecodeXpm(std::string_view text)
+{
+    StringReader reader(text);
+    auto values = Tokens(reader.Next());
+    if (values.size() < 4)
+        Malformed("short values string");
+    int const width = ParseInt(values[0]);
+    int const height = ParseInt(values[1]);
+    int const ncolors = ParseInt(values[2]);
+    int const cpp = ParseInt(values[3]);
+    if (width < 1 || height < 1 || width > 4096 || height > 4096)
+        Malformed("unsupported size");
+    if (cpp < 1 || cpp > 2 || ncolors < 1 || ncolors > (cpp == 1 ? 256 : 65536))
+        Malformed("unsupported colour count or characters per pixel");
+
+    // Keys of one or two characters index a table directly.
+    std::vector<int16_t> index(cpp == 1 ? 256 : 65536, -1);
+    auto key_of = [cpp](std::string_view s) {
+        auto b0 = static_cast<unsigned char>(s[0]);
+        return cpp == 1 ? b0 : (b0 << 8 | static_cast<unsigned char>(s[1]));
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(ncolors));
+    for (int i = 0; i < ncolors; ++i) {
+        std::string_view line = reader.Next();
+        if (line.size() < size_t(cpp))
+            Malformed("short colour line");
+        auto tokens = Tokens(line.substr(size_t(cpp)));
+        index[key_of(line)] = int16_t(i);
+        entries.push_back(ParseColor(ColorToken(tokens)));
+    }
+
+    auto storage = std::make_shared<PixelStorage>();
+    storage->width = width;
+    storage->height = height;
+    storage->stride = PixelStorage::StrideFor(width);
+    storage->bytes = std::make_unique<uint8_t[]>(storage->size());
+    std::unique_ptr<uint8_t[]> mask = std::make_unique<uint8_t[]>(size_t(width) * height);
+    bool any_transparent = false;
+
+    for (int y = 0; y < height; ++y) {
+        std::string_view row = reader.Next();
+        if (row.size() < size_t(width) * size_t(cpp))
+            Malformed("short pixel row");
+        uint8_t* out = storage->bytes.get() + size_t(height - 1 - y) * storage->stride;
+        uint8_t* m = mask.get() + size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            int i = index[key_of(row.substr(size_t(x) * cpp))];
+            if (i < 0)
+                Malformed("pixel with an unknown key");
+            Entry const& e = entries[size_t(i)];
+            out[3 * x] = e.color.b;
+            out[3 * x + 1] = e.color.g;
+            out[3 * x + 2] = e.color.r;
+            m[x] = e.transparent;
+            any_transparent |= e.transparent;
+        }
+    }
+    if (any_transparent)
+        storage->mask = std::move(mask);
+    return { std::move(storage), any_transparent };
+}
+
+}
