@@ -187,7 +187,7 @@ TEST_F(MapReader, LoadsCraftedFiles)
         SCOPED_TRACE(c.name);
         auto map = std::make_unique<TMapData>();
         testing::internal::CaptureStderr();
-        map->LoadFromFile(Write(c.file, c.bytes));
+        EXPECT_NO_THROW(map->LoadFromFile(Write(c.file, c.bytes)));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(map->MapWidth, c.width);
         EXPECT_EQ(map->MapHeight, c.height);

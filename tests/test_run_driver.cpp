@@ -27,6 +27,8 @@ std::string const OutOfRange = "Error: Error: X Y paramiters are out of range. "
 std::string const OldOutput = "old output";
 std::string const Map = MapBytes(20, 10); // 20 columns, 10 rows
 
+std::string const LongName = std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(40, 'f') + ".map";
+
 std::string MapMissing(std::string const& name)
 {
     return "Error: Error: Map file " + name + " does not exist. " + Usage + "\n";
@@ -108,6 +110,11 @@ RunCase const ArgumentCases[] = {
     { "-2 stays -2", { "Y", MapFile, Out, "0", "0", "-2", "-1" }, OutOfRange, Output::Deleted },
     { "extra arguments ignored", { "y", MapFile, Out, "2", "3", "-1", "-1", "junk", "", "9" }, "", Output::Written,
         "680 x 240" },
+    { "map path longer than 255 characters", { "Y", "{T}/" + LongName, Out, "0", "0", "-1", "-1" }, "", Output::Written,
+        "760 x 360", [](std::string const& t) {
+            fs::create_directories(fs::path(t + "/" + LongName).parent_path());
+            WriteFile(t + "/" + LongName, Map);
+        } },
     { "map is a directory", { "Y", "{T}/folder", Out, "0", "0", "-1", "-1" }, MapMissing("{T}/folder"), Output::Deleted },
     { "map missing", { "Y", "{T}/none.map", Out, "0", "0", "-1", "-1" }, MapMissing("{T}/none.map"), Output::Deleted },
     { "empty map name", { "Y", "", Out, "0", "0", "-1", "-1" }, MapMissing(""), Output::Deleted },
