@@ -42,9 +42,9 @@ CellSpec RecordSpec(int n)
     return { uint8_t(n * 37 + 1), uint8_t(n * 5), uint8_t(n * 11 + 3) };
 }
 
-Cell Stored(CellSpec const& spec)
+Cell Stored(CellSpec const& record)
 {
-    return { spec.terrain, spec.rotation % 4, spec.object };
+    return { record.terrain, record.rotation % 4, record.object };
 }
 
 std::string FullMap(int width, int height)
