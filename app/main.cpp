@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     // A file size limit must show as a write error, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    CommandLineArguments.assign(argv + 1, argv + argc);
+    // A program started with no argument vector at all has argc 0.
+    if (argc > 1)
+        CommandLineArguments.assign(argv + 1, argv + argc);
 
     platform::Application.Initialize(argv[0]);
     frmTilescribe = new TfrmTilescribe();

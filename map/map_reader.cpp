@@ -32,7 +32,7 @@ void TMapData::LoadFromFile(std::string const& FileName)
         std::string const stated = std::to_string(MapWidth) + " x " + std::to_string(height);
         MapHeight = height;
         throw platform::EMapFormatError("Map file \"" + FileName + "\" states a map of " + stated
-            + " cells; a map must be 1 to 220 columns wide and at most 220 rows high");
+            + " cells; the limit is 220 x 220 cells, with at least 1 column");
     }
     MapHeight = height;
 

@@ -13,14 +13,15 @@ class StderrFrontend final : public Frontend {
 public:
     void ShowMainWindow(FormSettings const&) override { }
 
-    // "Caption: text", each carriage return a line feed, one final line feed.
+    // "Caption: text", each carriage return of the text a line feed, one final line feed.
     DialogResult ShowDialog(DialogKind, std::string const& caption, std::string const& text) override
     {
-        std::string out = caption + ": " + text + "\n";
-        for (char& c : out) {
+        std::string lines = text;
+        for (char& c : lines) {
             if (c == '\r')
                 c = '\n';
         }
+        std::string const out = caption + ": " + lines + "\n";
         size_t done = 0;
         while (done < out.size()) {
             ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
