@@ -36,12 +36,12 @@ std::string FolderOf(std::string const& name)
     return name.substr(0, slash);
 }
 
+// A short name, so that it fits wherever the target's own name fits.
 std::string HiddenNameBeside(std::string const& name, unsigned attempt)
 {
     size_t slash = name.rfind('/');
     std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    return folder + "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    return folder + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
 bool WriteAll(int fd, std::span<std::span<uint8_t const> const> pieces)
