@@ -35,6 +35,15 @@ struct Picture {
     void Set(int x, int y, Color c) { pixels[size_t(y) * size_t(width) + size_t(x)] = c; }
 };
 
+// The little-endian field of a file's bytes at offset.
+inline uint32_t Field(std::string const& file, size_t offset, size_t size)
+{
+    uint32_t v = 0;
+    for (size_t i = 0; i < size; ++i)
+        v |= uint32_t(uint8_t(file[offset + i])) << (8 * i);
+    return v;
+}
+
 // Decodes a BMP file with ImageMagick into binary PPM and reads that back.
 inline Picture DecodeWithImageMagick(std::string const& path)
 {

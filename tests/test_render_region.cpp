@@ -114,14 +114,6 @@ Picture DrawAndDecode(Grid const& grid, Rectangle r, std::string const& trees = 
     return DecodeWithImageMagick(dir / "out.bmp");
 }
 
-uint32_t Field(std::string const& file, size_t offset, size_t size)
-{
-    uint32_t v = 0;
-    for (size_t i = 0; i < size; ++i)
-        v |= uint32_t(uint8_t(file[offset + i])) << (8 * i);
-    return v;
-}
-
 }
 
 TEST(RegionFile, TwoByTwoCellsGiveEveryHeaderFieldOfTheFormat)
