@@ -90,8 +90,11 @@ bool LinkUnnamed(int fd, std::string const& hidden)
 
 void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces)
 {
+    // Only a regular file may be replaced: renaming over a folder fails, and
+    // over a device or a pipe (/dev/null, a FIFO) it would put a plain file
+    // in its place.
     struct stat st;
-    if (name.empty() || name.back() == '/' || (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+    if (name.empty() || name.back() == '/' || (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
         CannotCreate(name);
 
     // Prefer a file without a name, which vanishes by itself if the process
