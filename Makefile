@@ -22,6 +22,7 @@ demo: build
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
+	@bench/run_benchmarks.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -36,12 +36,12 @@ std::string FolderOf(std::string const& name)
     return name.substr(0, slash);
 }
 
+// A short name, so that it fits wherever the target's own name fits.
 std::string HiddenNameBeside(std::string const& name, unsigned attempt)
 {
     size_t slash = name.rfind('/');
     std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    return folder + "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    return folder + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
 bool WriteAll(int fd, std::span<std::span<uint8_t const> const> pieces)
@@ -90,8 +90,11 @@ bool LinkUnnamed(int fd, std::string const& hidden)
 
 void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces)
 {
+    // Only a regular file may be replaced: renaming over a folder fails, and
+    // over a device or a pipe (/dev/null, a FIFO) it would put a plain file
+    // in its place.
     struct stat st;
-    if (name.empty() || name.back() == '/' || (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+    if (name.empty() || name.back() == '/' || (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
         CannotCreate(name);
 
     // Prefer a file without a name, which vanishes by itself if the process

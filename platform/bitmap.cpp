@@ -6,16 +6,32 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 
 namespace platform {
 
 namespace {
+
+// Large pictures ask for huge pages: their first touch then costs one fault
+// per 2 MiB instead of one per 4 KiB, which is most of the time a big
+// picture spends in the kernel.
+void PreferHugePages(uint8_t* p, size_t n)
+{
+    size_t constexpr huge = size_t(2) << 20;
+    if (n < 2 * huge)
+        return;
+    uintptr_t const first = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
+    uintptr_t const last = (reinterpret_cast<uintptr_t>(p) + n) & ~(huge - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 std::unique_ptr<uint8_t[]> Allocate(size_t n, int width, int height)
 {
     auto* p = new (std::nothrow) uint8_t[n];
     if (!p)
         throw EOutOfMemory("Out of memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    PreferHugePages(p, n);
     return std::unique_ptr<uint8_t[]>(p);
 }
 
@@ -155,10 +171,15 @@ void TBitmap::Draw(int x, int y, TBitmap const& src)
         uint8_t const* from = src.Row(sy);
         uint8_t const* mask = src.MaskRow(sy);
         uint8_t* to = owned_->bytes.get() + RowOffset(sy + y);
-        for (int sx = s.left; sx < s.right; ++sx) {
-            if (mask[sx])
-                continue;
-            std::memcpy(to + size_t(sx + x) * 3, from + size_t(sx) * 3, 3);
+        // Copy each run of opaque pixels in one go.
+        int sx = s.left;
+        while (sx < s.right) {
+            while (sx < s.right && mask[sx])
+                ++sx;
+            int const run = sx;
+            while (sx < s.right && !mask[sx])
+                ++sx;
+            std::memcpy(to + size_t(run + x) * 3, from + size_t(run) * 3, size_t(sx - run) * 3);
         }
     }
 }
