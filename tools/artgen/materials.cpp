@@ -181,7 +181,7 @@ Rgbf Paving(double x, double y, uint32_t seed, int variant)
     if (variant % 5 == 4)
         col = Add(col, 14);
     col = Add(Scale(col, 0.92 + 0.16 * Fbm(x / 1.5, y / 1.5, seed + 5, 2)), Lit(stone, x, y) * 40 + Grain(x, y, seed + 1) * 8);
-    if (c.f2 - c.f1 < 1.1) {
+    if (c.f2 - c.f1 < 0.8) {
         Rgbf joint = { 52, 50, 47 };
         if (variant % 5 == 3)
             joint = Mix(joint, { 70, 100, 30 }, Fbm(x / 2, y / 2, seed + 9, 2));
@@ -199,7 +199,8 @@ Rgbf Planks(double x, double y, uint32_t seed, int variant)
     uint32_t const bseed = Hash(board, 0, seed);
     double const tint = (bseed % 100) / 100.0;
     double const grain = Fbm(x * 0.07 + tint * 9, y * 1.1, seed + 3, 3);
-    Rgbf col = Mix({ 104, 68, 38 }, { 158, 112, 64 }, Clamp01(0.25 + 0.5 * tint + (grain - 0.5) * 1.1));
+    double const fibre = ValueNoise(x * 0.45, y * 2, seed + 8) - 0.5;
+    Rgbf col = Mix({ 104, 68, 38 }, { 158, 112, 64 }, Clamp01(0.25 + 0.5 * tint + (grain - 0.5) * 1.1 + fibre * 0.35 + Grain(x, y, seed + 4) * 0.2));
     if (variant % 4 == 3)
         col = Mix(col, { 120, 110, 100 }, 0.35);
     // A butt joint somewhere along each board, with a nail on either side.

@@ -10,6 +10,7 @@ namespace artgen {
 namespace {
 
 // The triangle's corners, symmetric about the turning column x = 19.
+constexpr double ShadowShade = 0.8;
 constexpr double ApexY = 3, BaseY = 34, HalfBase = 17.5, Centre = 19;
 
 // Signed distance-like depth inside the triangle (positive inside).
@@ -33,9 +34,9 @@ bool InExclamation(double x, double y)
 
 double WarningGroundShare(double x, double y)
 {
-    double const d = TriangleDepth(x, y);
-    double const shadow = TriangleDepth(x - 1.5, y - 1.5);
-    return d <= 0 && shadow <= 0 ? 1 : 0;
+    if (TriangleDepth(x, y) > 0)
+        return 0;
+    return TriangleDepth(x - 1.5, y - 1.5) > 0 ? ShadowShade : 1;
 }
 
 Rgbf PaintWarning(double x, double y, Rgbf ground)
@@ -43,16 +44,16 @@ Rgbf PaintWarning(double x, double y, Rgbf ground)
     double const d = TriangleDepth(x, y);
     if (d <= 0) {
         if (TriangleDepth(x - 1.5, y - 1.5) > 0)
-            return Scale(ground, 0.62);
+            return Scale(ground, ShadowShade);
         return Add(ground, (Hash01(int32_t(std::floor(x)), int32_t(std::floor(y)), 5) - 0.5) * 6);
     }
-    if (d < 1.6)
-        return { 60, 40, 10 };
+    if (d < 1.1)
+        return { 90, 60, 15 };
     if (InExclamation(x, y))
         return { 0, 0, 0 };
     // The yellow face is lit from the top left.
     double const light = Clamp01(0.5 + ((Centre - x) + (BaseY - y) * 0.6) / 40);
-    Rgbf col = Mix({ 225, 165, 10 }, { 255, 222, 70 }, light);
+    Rgbf col = Mix({ 236, 180, 30 }, { 255, 232, 96 }, light);
     if (d < 2.6)
         col = Add(col, x < Centre ? 20 : -25);
     return col;

@@ -10,7 +10,8 @@ namespace artgen {
 // mean colour is the one its mini-map entry carries.
 Rgbf PaintWarning(double x, double y, Rgbf ground);
 
-// Where the warning's ground shows (1) rather than the sign (0).
+// How much of the ground colour shows at (x, y): 1 on open ground, less in
+// the sign's shadow, 0 on the sign.
 double WarningGroundShare(double x, double y);
 
 // Black with a brown glow rising from the bottom-right corner, spread wider

@@ -28,14 +28,10 @@ Rgbf ToRgbf(Rgb c) { return { double(c.r), double(c.g), double(c.b) }; }
 double WarningGroundFraction()
 {
     Picture const share = PaintPicture([](double x, double y) {
-        double const g = WarningGroundShare(x, y);
+        double const g = WarningGroundShare(x, y) * 255;
         return Rgbf { g, g, g };
     });
-    double sum = 0;
-    for (int r = 0; r < 4; ++r)
-        for (Rgb c : CutOrientation(share, r))
-            sum += c.r;
-    return sum / (4 * TileSize * TileSize);
+    return OrientationMean(share).r / 255;
 }
 
 Picture PaintWarningSign(int variant)

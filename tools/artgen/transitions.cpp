@@ -51,7 +51,8 @@ Rgbf PaintTransition(tiles::TileEntry const& e, double x, double y, uint32_t see
 {
     Terrain const a = e.corners[tiles::NW];
     Terrain const b = e.corners[tiles::SE];
-    double const radius = 9 + e.variant * 3;
+    // A rounded inner corner leaves little room for its second terrain.
+    double const radius = e.kind == Kind::Inner ? 5 + e.variant * 2 : 9 + e.variant * 3;
     // The wiggle fades out near the sides so that the crossing points hold.
     double const taper = SmoothStep(1, 9, std::min(DistanceFromSides(x), DistanceFromSides(y)));
     double const edge_taper = 0.35 + 0.65 * taper;
