@@ -20,6 +20,16 @@ test: build
 demo: build
 	@scripts/demo.sh $(BUILD)
 
+# Pictures of the terrain artwork to look at: every tile in its four
+# orientations with its mini-map colour, and landscapes of mixed neighbours.
+contact-sheet: build
+	@$(BUILD)/tools/contactsheet sheet assets $(BUILD)/contact-sheet-tiles.ppm
+	@$(BUILD)/tools/contactsheet grid assets $(BUILD)/contact-sheet-landscapes.ppm
+	@convert $(BUILD)/contact-sheet-tiles.ppm $(BUILD)/contact-sheet-tiles.png
+	@convert $(BUILD)/contact-sheet-landscapes.ppm $(BUILD)/contact-sheet-landscapes.png
+	@rm -f $(BUILD)/contact-sheet-tiles.ppm $(BUILD)/contact-sheet-landscapes.ppm
+	@echo "wrote $(BUILD)/contact-sheet-tiles.png and $(BUILD)/contact-sheet-landscapes.png"
+
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@bench/run_benchmarks.sh $(BUILD)

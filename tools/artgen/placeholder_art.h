@@ -3,8 +3,6 @@
 
 namespace artgen {
 
-IndexedImage PlaceholderTile(int index, int rotation);
-IndexedImage PlaceholderMiniMap(int index);
 IndexedImage PlaceholderSprite(int index);
 
 }

@@ -1,0 +1,61 @@
+// Start-up cost of the artwork: filling the six image lists from the
+// containers carried in the executable, fetching a few tiles as a small
+// region does, and decoding every tile of one set for comparison.
+#include "assets/embedded_artwork.h"
+#include "platform/image_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+namespace {
+
+using assets::Container;
+constexpr Container All[6] = { Container::Tiles0, Container::Tiles1, Container::Tiles2, Container::Tiles3,
+    Container::MiniMapTiles, Container::Trees };
+
+void FillSixLists(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::array<platform::TImageList, 6> lists;
+        for (size_t i = 0; i < 6; ++i)
+            lists[i].LoadFromContainer(assets::ContainerBytes(All[i]));
+        benchmark::DoNotOptimize(lists);
+    }
+}
+BENCHMARK(FillSixLists)->Unit(benchmark::kMicrosecond);
+
+// What a 2 x 2 region pays: the lists, then four tiles of different sets
+// and their mini-map colours.
+void FillAndFetchFourTiles(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::array<platform::TImageList, 6> lists;
+        for (size_t i = 0; i < 6; ++i)
+            lists[i].LoadFromContainer(assets::ContainerBytes(All[i]));
+        platform::TBitmap b;
+        for (int k = 0; k < 4; ++k) {
+            lists[size_t(k)].GetBitmap(k * 37, b);
+            lists[4].GetBitmap(k * 37, b);
+        }
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(FillAndFetchFourTiles)->Unit(benchmark::kMicrosecond);
+
+// Decoding all 256 pictures of one tile set, what an eager fill would pay
+// four times over.
+void DecodeWholeTileSet(benchmark::State& state)
+{
+    for (auto _ : state) {
+        platform::TImageList list;
+        list.LoadFromContainer(assets::ContainerBytes(Container::Tiles0));
+        platform::TBitmap b;
+        for (int i = 0; i < 256; ++i)
+            list.GetBitmap(i, b);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(DecodeWholeTileSet)->Unit(benchmark::kMillisecond);
+
+}
