@@ -17,7 +17,7 @@ constexpr double Pi = 3.14159265358979;
 void GroundShadow(SpriteModel& m, double x, double y, double rx, double ry)
 {
     m.casts_shadow = false; // laid here rather than by the tree rule
-    m.scene.shadows.push_back({ x + rx * 0.35, y + ry * 0.35, rx * 1.05, ry * 0.9 });
+    m.scene.shadows.push_back({ x + rx * 0.6, y + ry * 0.4, rx * 1.05, ry * 0.9 });
 }
 
 Ramp const StemRamp = MakeRamp(0x1A3A12, 0x2E6020, 0x4E8A30, 0x90C060);

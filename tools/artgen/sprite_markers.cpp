@@ -63,7 +63,11 @@ PaintedImage OctagonMarker(int w, int h)
 
 PaintedImage RectangleMarker(int w, int h)
 {
-    auto inside = [=](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    // The board's corners are clipped by one pixel.
+    auto inside = [=](int x, int y) {
+        bool const corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+        return x >= 0 && y >= 0 && x < w && y < h && !corner;
+    };
     int const bar = std::max(2, h / 4);
     return Sign(w, h, inside, 4, w - 5, h / 2 - bar / 2, h / 2 - bar / 2 + bar - 1);
 }
