@@ -96,12 +96,12 @@ SpriteModel Flowers(int w, int h, Random& rnd, int style)
         // Grass blades or fern fronds fanning out of one root.
         int const blades = style == 6 ? 9 : 6;
         for (int i = 0; i < blades; ++i) {
-            double const a = -Pi / 2 + (i - (blades - 1) / 2.0) * (style == 6 ? 0.22 : 0.42) + rnd.Range(-0.1, 0.1);
+            double const a = -Pi / 2 + (i - (blades - 1) / 2.0) * (style == 6 ? 0.16 : 0.32) + rnd.Range(-0.08, 0.08);
             double const len = h * rnd.Range(0.55, 0.9);
             double px = cx, py = h - 1;
             for (double d = 1; d <= len; d += 1.2) {
                 double const u = d / len;
-                double const x = cx + std::cos(a) * d * (1 + u * 0.6), y = h - 1 + std::sin(a) * d + u * u * len * 0.25;
+                double const x = cx + std::cos(a) * d, y = h - 1 + std::sin(a) * d + u * u * len * (style == 6 ? 0.08 : 0.25);
                 s.shapes.push_back(MakeRod(px, py, x, y, 0.75 * k * (1 - u * 0.4), 0.7 * k * (1 - u * 0.4), stem));
                 if (style == 7 && u > 0.15)
                     for (int side : { -1, 1 })
@@ -318,13 +318,13 @@ SpriteModel Wheat(int w, int h, Random& rnd, bool ripe)
     Scene& s = m.scene;
     int const ear = s.AddRamp(ripe ? MakeRamp(0x7A5410, 0xB88C28, 0xE0BC50, 0xFAE49A) : MakeRamp(0x3A5A14, 0x62882A, 0x94B848, 0xCCE488));
     int const stalk = s.AddRamp(ripe ? MakeRamp(0x6A5418, 0x9A7E30, 0xC4A850, 0xE4D08A) : MakeRamp(0x2A4A12, 0x487424, 0x6E9C3A, 0xA4C870));
-    int const rows = 5;
+    int const rows = 6;
     for (int row = 0; row < rows; ++row) {
         // Back rows first: they stand higher in the picture and lie in the shade of the front ones.
-        double const ground = h * 0.52 + row * h * 0.47 / (rows - 1) - 0.5;
+        double const ground = h * 0.42 + row * h * 0.57 / (rows - 1) - 0.5;
         double const shade = -0.18 * (rows - 1 - row) / (rows - 1);
         for (double x = 1.2 + rnd.Range(0, 1.5); x < w - 1; x += rnd.Range(2.0, 2.8)) {
-            double const tall = h * rnd.Range(0.36, 0.48);
+            double const tall = h * rnd.Range(0.3, 0.42);
             double const sway = rnd.Range(-1.2, 1.8);
             Rod st = MakeRod(x, ground, x + sway, ground - tall + 3, 0.6, 0.55, stalk);
             st.texture = 0.2;
