@@ -36,3 +36,13 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# All 259 sprites over grass at 1:1, numbered, and a wood placed by the
+# object sprite table: build/contact-sheet-sprites.png, build/forest-sprites.png.
+.PHONY: contact-sheet-sprites
+contact-sheet-sprites: build
+	@$(BUILD)/tools/spritesheet sheet assets/ilTrees.imagelist $(BUILD)/contact-sheet-sprites.bmp
+	@convert $(BUILD)/contact-sheet-sprites.bmp $(BUILD)/contact-sheet-sprites.png
+	@$(BUILD)/tools/spritesheet forest assets/ilTrees.imagelist $(BUILD)/forest-sprites.bmp
+	@convert $(BUILD)/forest-sprites.bmp $(BUILD)/forest-sprites.png
+	@echo "$(BUILD)/contact-sheet-sprites.png $(BUILD)/forest-sprites.png"

@@ -1,5 +1,7 @@
 #include "map/map_data.h"
 
+#include <iterator>
+
 namespace {
 
 struct Exception {
@@ -45,8 +47,14 @@ constexpr Exception Exceptions[] = {
 
 void TMapData::InitObjectSprites()
 {
-    for (auto& entry : ObjectSprites)
-        entry = { 0, 0, 255 };
-    for (auto const& e : Exceptions)
-        ObjectSprites[e.id] = { e.offset_x, e.offset_y, e.image_index };
+    // One pass in ascending id order; the exceptions are listed by id.
+    size_t next = 0;
+    for (int id = 0; id < 256; ++id) {
+        if (next < std::size(Exceptions) && Exceptions[next].id == id) {
+            Exception const& e = Exceptions[next++];
+            ObjectSprites[id] = { e.offset_x, e.offset_y, e.image_index };
+        } else {
+            ObjectSprites[id] = { 0, 0, 255 };
+        }
+    }
 }

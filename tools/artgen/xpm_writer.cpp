@@ -1,6 +1,7 @@
 #include "tools/artgen/xpm_writer.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace artgen {
 
@@ -55,31 +56,47 @@ std::string WriteTileXpm(IndexedImage const& image)
     return out;
 }
 
-std::string WriteSpriteXpm(IndexedImage const& image)
+std::string WriteSpriteXpm(IndexedImage const& image, int transparent_slot)
 {
-    // Key 0 ("." or "..") is the transparent colour when there is one.
     bool has_transparent = false;
     for (int p : image.pixels)
         has_transparent |= p < 0;
     int const ncolors = int(image.palette.size()) + (has_transparent ? 1 : 0);
     int const cpp = ncolors <= 77 ? 1 : 2;
-    constexpr char SpriteKeyChars[] = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$%&*=+-;:<>?!~^";
-    int const nchars = int(sizeof SpriteKeyChars - 1);
-    int const first = has_transparent ? 1 : 0;
+    int const slot = has_transparent ? transparent_slot : -1;
+
+    // One key per colour table position. The transparent colour's key is
+    // ".", "," or "-" by its position (".." with two characters); opaque
+    // colours take the other characters in order.
+    constexpr char TransparentKeys[] = ".,-";
+    constexpr char OpaqueChars[] = "#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$%&*=+;:<>?!~^/()";
+    constexpr char TwoCharAlphabet[] = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$%&*=+;:<>?!~^/()";
+    std::vector<std::string> keys;
+    for (int pos = 0, opaque = 0; pos < ncolors; ++pos) {
+        if (cpp == 2)
+            keys.push_back(Key(pos, 2, TwoCharAlphabet, int(sizeof TwoCharAlphabet - 1)));
+        else if (pos == slot)
+            keys.push_back(std::string(1, TransparentKeys[slot]));
+        else
+            keys.push_back(std::string(1, OpaqueChars[opaque++]));
+    }
+    // Palette index p sits at table position p, or one further once past the transparent colour.
+    auto position = [slot](int p) { return p < 0 ? slot : slot >= 0 && p >= slot ? p + 1 : p; };
 
     std::string out = "/* XPM */\nstatic char *graphic[] = {\n";
     out += "\"" + std::to_string(image.width) + " " + std::to_string(image.height) + " " + std::to_string(ncolors) + " "
         + std::to_string(cpp) + "\",\n";
-    if (has_transparent)
-        out += "\"" + Key(0, cpp, SpriteKeyChars, nchars) + " c None\",\n";
-    for (size_t i = 0; i < image.palette.size(); ++i)
-        out += "\"" + Key(int(i) + first, cpp, SpriteKeyChars, nchars) + " c " + Hex8(image.palette[i]) + "\",\n";
+    for (int pos = 0, p = 0; pos < ncolors; ++pos) {
+        out += '"';
+        out += keys[size_t(pos)];
+        out += " c ";
+        out += pos == slot ? std::string("None") : Hex8(image.palette[size_t(p++)]);
+        out += "\",\n";
+    }
     for (int y = 0; y < image.height; ++y) {
         out += '"';
-        for (int x = 0; x < image.width; ++x) {
-            int p = image.pixels[size_t(y * image.width + x)];
-            out += Key(p < 0 ? 0 : p + first, cpp, SpriteKeyChars, nchars);
-        }
+        for (int x = 0; x < image.width; ++x)
+            out += keys[size_t(position(image.pixels[size_t(y * image.width + x)]))];
         out += y + 1 < image.height ? "\",\n" : "\"}\n";
     }
     return out;

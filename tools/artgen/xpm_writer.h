@@ -24,8 +24,10 @@ struct IndexedImage {
 // byte doubled) or "black", one key character up to 92 colours, two above.
 std::string WriteTileXpm(IndexedImage const& image);
 
-// The common sprite layout: array "graphic", 6-digit colours, "None" first
-// with key "." or "..", one key character up to 77 colours, two from 78.
-std::string WriteSpriteXpm(IndexedImage const& image);
+// The common sprite layout: array "graphic", 6-digit colours, one key
+// character up to 77 colours, two from 78. The transparent colour "None" is
+// colour transparent_slot of the table (0 with key "." or "..", 1 with key
+// ",", 2 with key "-"; slots above 0 need one key character).
+std::string WriteSpriteXpm(IndexedImage const& image, int transparent_slot = 0);
 
 }

@@ -1,8 +1,0 @@
-#pragma once
-#include "tools/artgen/xpm_writer.h"
-
-namespace artgen {
-
-IndexedImage PlaceholderSprite(int index);
-
-}
