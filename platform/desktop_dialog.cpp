@@ -179,6 +179,7 @@ DialogResult MessageDialog::Run()
         fl_disable_transient_for = was;
         SetFixedDialogFrame(fl_display, fl_xid(this));
         SetDialogWindowType(fl_display, fl_xid(this));
+        SetKeepAbove(fl_display, fl_xid(this));
     });
     buttons_.front()->take_focus();
     // Mapped and focused whatever state the program's other windows are in.

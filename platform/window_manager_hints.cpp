@@ -2,6 +2,9 @@
 
 #include <X11/Xatom.h>
 
+#include <initializer_list>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -11,6 +14,7 @@ struct Atoms {
     Atom net_wm_state;
     Atom skip_taskbar;
     Atom skip_pager;
+    Atom above;
     Atom window_type;
     Atom window_type_dialog;
     Atom active_window;
@@ -21,6 +25,14 @@ Atoms atoms;
 // The request comes from an application (not a pager).
 constexpr long SourceApplication = 1;
 
+// Adds to the states the manager reads when it maps the window.
+void AddStates(Display* display, Window window, std::initializer_list<Atom> states)
+{
+    std::vector<long> values(states.begin(), states.end());
+    XChangeProperty(display, window, atoms.net_wm_state, XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<unsigned char*>(values.data()), int(values.size()));
+}
+
 }
 
 void InternWindowManagerAtoms(Display* display)
@@ -30,13 +42,14 @@ void InternWindowManagerAtoms(Display* display)
         const_cast<char*>("_NET_WM_STATE"),
         const_cast<char*>("_NET_WM_STATE_SKIP_TASKBAR"),
         const_cast<char*>("_NET_WM_STATE_SKIP_PAGER"),
+        const_cast<char*>("_NET_WM_STATE_ABOVE"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
         const_cast<char*>("_NET_ACTIVE_WINDOW"),
     };
-    Atom found[7];
-    XInternAtoms(display, names, 7, False, found);
-    atoms = { found[0], found[1], found[2], found[3], found[4], found[5], found[6] };
+    Atom found[8];
+    XInternAtoms(display, names, 8, False, found);
+    atoms = { found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7] };
 }
 
 void SetFixedDialogFrame(Display* display, Window window)
@@ -53,9 +66,12 @@ void SetFixedDialogFrame(Display* display, Window window)
 
 void SetSkipTaskbar(Display* display, Window window)
 {
-    long skip[2] = { long(atoms.skip_taskbar), long(atoms.skip_pager) };
-    XChangeProperty(display, window, atoms.net_wm_state, XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<unsigned char*>(skip), 2);
+    AddStates(display, window, { atoms.skip_taskbar, atoms.skip_pager });
+}
+
+void SetKeepAbove(Display* display, Window window)
+{
+    AddStates(display, window, { atoms.above });
 }
 
 void SetDialogWindowType(Display* display, Window window)

@@ -17,6 +17,11 @@ void SetFixedDialogFrame(Display* display, Window window);
 // No taskbar (or pager) entry of its own.
 void SetSkipTaskbar(Display* display, Window window);
 
+// Keeps the window above ordinary windows, the program's own among them,
+// without tying it to one of them: a window tied to an iconified owner may
+// stay hidden with it.
+void SetKeepAbove(Display* display, Window window);
+
 // Marks the window as a dialog, which managers decorate and place as one.
 void SetDialogWindowType(Display* display, Window window);
 
