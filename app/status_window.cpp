@@ -29,6 +29,7 @@ platform::FormSettings TfrmTilescribe::Settings()
 {
     platform::FormSettings s;
     s.caption = "Loading map...";
+    s.window_class = "TfrmTilescribe";
     s.client_width = 224;
     s.client_height = 48;
     s.on_close = [] { platform::Application.Terminate(); };

@@ -18,6 +18,7 @@ enum class DialogResult { Ok, Cancel };
 
 struct FormSettings {
     std::string caption;
+    std::string window_class;  // the window's class name, for window managers
     int client_width = 0;
     int client_height = 0;
     bool centered = true;      // placed in the centre of the screen when restored

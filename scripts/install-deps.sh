@@ -3,7 +3,7 @@
 # and only those that are missing.
 set -e
 PACKAGES="cmake make g++ pkg-config libgtest-dev libbenchmark-dev \
-libfltk1.3-dev libx11-dev libxpm-dev xvfb xdotool x11-utils \
+libfltk1.3-dev libx11-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil hyperfine time"
 
 missing=""

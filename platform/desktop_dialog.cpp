@@ -1,0 +1,251 @@
+#include "platform/desktop_dialog.h"
+
+#include "platform/dialog_icons.h"
+#include "platform/window_manager_hints.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+// FLTK makes a new modal window transient for an older window and leaves it
+// unmapped while that window is iconified; this switch turns that off.
+extern int fl_disable_transient_for;
+
+namespace platform {
+
+namespace {
+
+// Layout in pixels.
+constexpr int Margin = 12;          // around the contents
+constexpr int IconTextGap = 12;     // between the icon and the message
+constexpr int TextButtonGap = 16;   // between the message and the buttons
+constexpr int ButtonGap = 8;        // between two buttons
+constexpr int ButtonHeight = 26;
+constexpr int MinButtonWidth = 80;
+constexpr int ButtonPadding = 24;   // label to button edges, both sides together
+constexpr int MaxTextWidth = 480;   // longer lines wrap at blanks
+constexpr Fl_Font TextFont = FL_HELVETICA;
+constexpr Fl_Fontsize TextSize = 14;
+
+struct ButtonSpec {
+    char const* label; // "&" marks the accelerator
+    DialogResult result;
+};
+
+// What a kind shows and how it answers; the first button is the default.
+struct KindSpec {
+    DialogIcon icon;
+    std::vector<ButtonSpec> buttons;
+    DialogResult escape;
+    DialogResult close_box;
+};
+
+KindSpec SpecOf(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::ErrorMessage:
+        return { DialogIcon::Error, { { "&OK", DialogResult::Ok } }, DialogResult::Ok, DialogResult::Cancel };
+    case DialogKind::PlainMessage:
+        return { DialogIcon::Information, { { "&OK", DialogResult::Ok } }, DialogResult::Cancel, DialogResult::Cancel };
+    case DialogKind::UnexpectedError:
+        break;
+    }
+    return { DialogIcon::Error, { { "&OK", DialogResult::Ok }, { "Cancel", DialogResult::Cancel } },
+             DialogResult::Cancel, DialogResult::Cancel };
+}
+
+// A carriage return starts a new line.
+std::string DisplayText(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+// The label as shown: without the "&" that marks the accelerator.
+std::string VisibleLabel(char const* label)
+{
+    std::string shown = label;
+    std::erase(shown, '&');
+    return shown;
+}
+
+// The message, drawn without label markup so that an "@" or "&" in a file
+// name shows as it stands.
+class MessageText final : public Fl_Widget {
+public:
+    MessageText(int x, int y, int w, int h, std::string text)
+        : Fl_Widget(x, y, w, h)
+        , text_(std::move(text))
+    {
+    }
+
+    void draw() override
+    {
+        fl_font(TextFont, TextSize);
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr, 0);
+    }
+
+private:
+    std::string text_;
+};
+
+class MessageDialog final : public Fl_Double_Window {
+public:
+    MessageDialog(DialogKind kind, std::string const& caption, std::string const& text);
+    DialogResult Run();
+    int handle(int event) override;
+
+private:
+    static void ButtonPressed(Fl_Widget* button, void* dialog);
+    static void ClosedOrEscaped(Fl_Widget* window, void*);
+    void Answer(DialogResult result);
+    // The button Enter presses: the focused one, else the default.
+    Fl_Button* EnterButton() const;
+
+    KindSpec spec_;
+    std::string text_;
+    std::unique_ptr<Fl_RGB_Image> icon_;
+    std::vector<Fl_Button*> buttons_;
+    bool answered_ = false;
+    DialogResult result_ = DialogResult::Cancel;
+};
+
+MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::string const& text)
+    : Fl_Double_Window(1, 1)
+    , spec_(SpecOf(kind))
+    , text_(DisplayText(text))
+{
+    copy_label(caption.c_str());
+
+    fl_font(TextFont, TextSize);
+    int text_w = MaxTextWidth, text_h = 0;
+    fl_measure(text_.c_str(), text_w, text_h, 0);
+
+    // A short message sits level with the middle of the icon.
+    int const text_x = Margin + DialogIconSize + IconTextGap;
+    int const text_y = Margin + std::max(0, (DialogIconSize - text_h) / 2);
+    int const content_bottom = std::max(Margin + DialogIconSize, text_y + text_h);
+
+    std::vector<int> button_widths;
+    int row_width = 0;
+    for (ButtonSpec const& b : spec_.buttons) {
+        int const w = std::max(MinButtonWidth, int(fl_width(VisibleLabel(b.label).c_str())) + ButtonPadding);
+        button_widths.push_back(w);
+        row_width += w + (row_width ? ButtonGap : 0);
+    }
+
+    int const width = std::max(text_x + text_w + Margin, row_width + 2 * Margin);
+    int const button_y = content_bottom + TextButtonGap;
+    size(width, button_y + ButtonHeight + Margin);
+
+    begin();
+    auto* icon_box = new Fl_Box(Margin, Margin, DialogIconSize, DialogIconSize);
+    icon_ = MakeDialogIcon(spec_.icon, color());
+    icon_box->image(icon_.get());
+    new MessageText(text_x, text_y, text_w, text_h, text_);
+    int x = (width - row_width) / 2;
+    for (size_t i = 0; i < spec_.buttons.size(); ++i) {
+        auto* button = new Fl_Button(x, button_y, button_widths[i], ButtonHeight, spec_.buttons[i].label);
+        button->labelsize(TextSize);
+        button->callback(ButtonPressed, this);
+        buttons_.push_back(button);
+        x += button_widths[i] + ButtonGap;
+    }
+    end();
+
+    callback(ClosedOrEscaped);
+    set_modal();
+    size_range(w(), h(), w(), h());
+    int sx, sy, sw, sh;
+    Fl::screen_xywh(sx, sy, sw, sh);
+    position(sx + (sw - w()) / 2, sy + (sh - h()) / 2);
+}
+
+DialogResult MessageDialog::Run()
+{
+    WithServerGrabbed(fl_display, [this] {
+        int const was = fl_disable_transient_for;
+        fl_disable_transient_for = 1;
+        show();
+        fl_disable_transient_for = was;
+        SetFixedDialogFrame(fl_display, fl_xid(this));
+        SetDialogWindowType(fl_display, fl_xid(this));
+        SetKeepAbove(fl_display, fl_xid(this));
+    });
+    buttons_.front()->take_focus();
+    // Mapped and focused whatever state the program's other windows are in.
+    ActivateWindow(fl_display, fl_xid(this));
+    while (!answered_)
+        Fl::wait();
+    hide();
+    return result_;
+}
+
+int MessageDialog::handle(int event)
+{
+    if (event == FL_KEYBOARD) {
+        int const key = Fl::event_key();
+        if (key == FL_Enter || key == FL_KP_Enter) {
+            EnterButton()->do_callback();
+            return 1;
+        }
+        // Ctrl+C copies the message, as message boxes elsewhere do.
+        if (key == 'c' && (Fl::event_state() & FL_CTRL)) {
+            Fl::copy(text_.c_str(), int(text_.size()), 1);
+            return 1;
+        }
+    }
+    return Fl_Double_Window::handle(event);
+}
+
+Fl_Button* MessageDialog::EnterButton() const
+{
+    for (Fl_Button* button : buttons_) {
+        if (Fl::focus() == button)
+            return button;
+    }
+    return buttons_.front();
+}
+
+void MessageDialog::ButtonPressed(Fl_Widget* button, void* dialog)
+{
+    auto* self = static_cast<MessageDialog*>(dialog);
+    for (size_t i = 0; i < self->buttons_.size(); ++i) {
+        if (self->buttons_[i] == button)
+            self->Answer(self->spec_.buttons[i].result);
+    }
+}
+
+// The window's callback runs for its close box and for Escape.
+void MessageDialog::ClosedOrEscaped(Fl_Widget* window, void*)
+{
+    auto* self = static_cast<MessageDialog*>(window);
+    self->Answer(Fl::event() == FL_CLOSE ? self->spec_.close_box : self->spec_.escape);
+}
+
+void MessageDialog::Answer(DialogResult result)
+{
+    if (answered_)
+        return;
+    answered_ = true;
+    result_ = result;
+}
+
+}
+
+DialogResult RunDesktopDialog(DialogKind kind, std::string const& caption, std::string const& text)
+{
+    MessageDialog dialog(kind, caption, text);
+    return dialog.Run();
+}
+
+}
