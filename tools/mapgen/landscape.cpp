@@ -54,7 +54,7 @@ int LevelOf(uint64_t seed, int x, int y, int elevation)
         return GrassLevel;
     if (elevation < RockFrom)
         return EarthLevel;
-    if (elevation >= LavaFrom && ValueNoise(seed, LavaSalt, x, y, 5) > 46000)
+    if (elevation >= LavaFrom && ValueNoise(seed, LavaSalt, x, y, 5) > 49000)
         return LavaLevel;
     return RockLevel;
 }
@@ -170,7 +170,7 @@ Landscape MakeLandscape(uint64_t seed, int width, int height)
 
     int const spacing = FeatureSpacing(width, height);
     AddPatches(land, seed, DrySalt, std::max(4, spacing / 3), 44000, Terrain::Grass, Terrain::Earth);
-    AddPatches(land, seed, PavingSalt, 6, 47000, Terrain::Grass, Terrain::Paving);
+    AddPatches(land, seed, PavingSalt, 6, 49500, Terrain::Grass, Terrain::Paving);
     return land;
 }
 

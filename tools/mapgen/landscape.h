@@ -14,9 +14,9 @@ namespace mapgen {
 // heights, with lava in places above LavaFrom.
 constexpr int SandFrom = 26500;
 constexpr int GrassFrom = 29000;
-constexpr int EarthFrom = 41000;
-constexpr int RockFrom = 47500;
-constexpr int LavaFrom = 53500;
+constexpr int EarthFrom = 43000;
+constexpr int RockFrom = 47000;
+constexpr int LavaFrom = 53000;
 
 struct Landscape {
     int width = 0;  // cells across; width + 1 corners

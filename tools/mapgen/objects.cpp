@@ -33,8 +33,8 @@ constexpr uint8_t RipeWheat = 59;
 
 enum Salt : uint64_t { ForestSalt = 600, PickSalt = 700, KindSalt = 800, FieldSalt = 900 };
 
-constexpr int ForestFrom = 37000;  // forest noise above this grows forest
-constexpr int HighlandFrom = 36500; // elevation above this grows firs rather than broad-leaved trees
+constexpr int ForestFrom = 35500;  // forest noise above this grows forest
+constexpr int HighlandFrom = 39500; // elevation above this grows firs rather than broad-leaved trees
 constexpr int FieldBlock = 9;      // one wheat field at most per block of cells
 
 // A cell of one terrain, or nothing when its corners differ.
@@ -54,6 +54,29 @@ bool LandAround(Landscape const& land, int cx, int cy)
             if (t == Terrain::Water || t == Terrain::Lava || t == Terrain::Paving)
                 return false;
         }
+    return true;
+}
+
+// Trees, palms, saplings and cacti: their sprites stand with the foot near
+// the cell's top-left corner and reach up into the cells above.
+bool IsTall(uint8_t id)
+{
+    for (auto const ids : { std::span<uint8_t const>(BroadLeafTrees), std::span<uint8_t const>(Birches),
+             std::span<uint8_t const>(BlossomTrees), std::span<uint8_t const>(Firs), std::span<uint8_t const>(Cypresses),
+             std::span<uint8_t const>(Palms), std::span<uint8_t const>(Saplings), std::span<uint8_t const>(Cacti) })
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            return true;
+    return false;
+}
+
+// The four cells around the cell's top-left corner are all of one ground,
+// so that a tall sprite's foot does not stand on a shore or a field's edge.
+bool FirmFooting(Landscape const& land, int cx, int cy, Terrain ground)
+{
+    for (int y = std::max(0, cy - 1); y <= cy + 1; ++y)
+        for (int x = std::max(0, cx - 1); x <= cx + 1; ++x)
+            if (land.At(x, y) != ground)
+                return false;
     return true;
 }
 
@@ -182,7 +205,8 @@ void PlaceObjects(GeneratedMap& map, Landscape const& land, uint64_t seed)
             bool const wooded = forest[size_t(cy * map.width + cx)] && (*ground == Terrain::Grass || *ground == Terrain::Earth);
             // Earth below the slopes' height is a dry patch in the grass: cacti grow there.
             bool const dry = *ground == Terrain::Earth && elevation < EarthFrom;
-            cell.object = wooded && !dry ? ForestObject(*ground, elevation, dice) : OpenGroundObject(*ground, dry, dice);
+            uint8_t const object = wooded && !dry ? ForestObject(*ground, elevation, dice) : OpenGroundObject(*ground, dry, dice);
+            cell.object = IsTall(object) && !FirmFooting(land, cx, cy, *ground) ? NoObject : object;
         }
 }
 
