@@ -5,8 +5,8 @@
 namespace mapgen {
 
 // Gives every cell a tile and rotation whose corners match the landscape,
-// varying among the matching variants (and, for one-terrain cells, among
-// the four rotations) by a hash of the cell. Raises std::runtime_error for
+// varying among the matching variants by a hash of the cell; one-terrain
+// tiles keep rotation 0. Raises std::runtime_error for
 // a cell whose pattern no tile shows.
 void ChooseTiles(GeneratedMap& map, Landscape const& land, tiles::TileCatalogue const& catalogue, uint64_t seed);
 
