@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test demo contact-sheet bench clean
+.PHONY: deps configure build test demo examples docs-pictures contact-sheet bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -19,6 +19,14 @@ test: build
 
 demo: build
 	@scripts/demo.sh $(BUILD)
+
+# The example maps, made again by mapgen from examples/examples.txt.
+examples: build
+	@scripts/make-examples.sh $(BUILD)
+
+# The README's pictures of the medium example, with and without trees.
+docs-pictures: build
+	@scripts/docs-pictures.sh $(BUILD)
 
 # Pictures of the terrain artwork to look at: every tile in its four
 # orientations with its mini-map colour, and landscapes of mixed neighbours.

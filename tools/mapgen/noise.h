@@ -1,0 +1,18 @@
+#pragma once
+// Value noise and fractal sums of it in integer arithmetic, so that a seed
+// gives the same landscape on every machine.
+#include <cstdint>
+
+namespace mapgen {
+
+constexpr int NoiseMax = 65535;
+
+// Smoothly interpolated random values on a lattice of `spacing` grid points;
+// 0..NoiseMax.
+int ValueNoise(uint64_t seed, uint64_t salt, int x, int y, int spacing);
+
+// Octaves of value noise, each half the spacing and half the weight of the
+// one before, starting at `spacing`; 0..NoiseMax.
+int FractalNoise(uint64_t seed, uint64_t salt, int x, int y, int spacing, int octaves);
+
+}

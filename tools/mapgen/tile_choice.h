@@ -1,0 +1,13 @@
+#pragma once
+#include "tools/mapgen/landscape.h"
+#include "tools/mapgen/map_cells.h"
+
+namespace mapgen {
+
+// Gives every cell a tile and rotation whose corners match the landscape,
+// varying among the matching variants by a hash of the cell; one-terrain
+// tiles keep rotation 0. Raises std::runtime_error for
+// a cell whose pattern no tile shows.
+void ChooseTiles(GeneratedMap& map, Landscape const& land, tiles::TileCatalogue const& catalogue, uint64_t seed);
+
+}
