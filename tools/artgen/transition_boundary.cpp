@@ -38,10 +38,12 @@ double Boundary::Field(double x, double y) const
 {
     // Broad bays and points, then smaller wobbles along them, each from one
     // octave of value noise stretched to -1..1.
-    // Every tile's line bows one way or the other by a good part of the
-    // broad amplitude, so rows of tiles make a wavy coast, never a straight one.
-    double const bow = (Hash(0, 0, seed + 490) % 2 ? 1 : -1) * (0.45 + 0.3 * Hash01(1, 0, seed + 490));
-    double const broad = bow + (ValueNoise(x / 15, y / 15, seed + 500) - 0.5) * 1.2;
+    // Every tile's line bows one way or the other, its deepest point off
+    // the middle by a random amount, so rows of tiles make an uneven coast.
+    double const run = kind == tiles::Kind::Edge ? (x - Cross) / Radius : Along(x, y) / (Radius * 0.8);
+    double const skew = (Hash01(2, 0, seed + 490) - 0.5) * 1.4;
+    double const bow = (Hash(0, 0, seed + 490) % 2 ? 1 : -1) * (0.35 + 0.45 * Hash01(1, 0, seed + 490)) * (1 + skew * run);
+    double const broad = bow + (ValueNoise(x / 15, y / 15, seed + 500) - 0.5) * 1.6;
     double const middle = (ValueNoise(x / 6, y / 6, seed + 510) - 0.5) * 2;
     double const small = (Fbm(x / 2.5, y / 2.5, seed + 600, 2) - 0.5) * 2;
     double const wander = (broad * 11 * Freedom(x, y, 2, 16) + middle * 3.5 * Freedom(x, y, 2, 9) + small * 1.3 * Freedom(x, y, 1.5, 5))
