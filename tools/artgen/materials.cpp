@@ -2,6 +2,7 @@
 
 #include "tools/artgen/noise.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artgen {
@@ -40,20 +41,38 @@ double Dots(double x, double y, double cell, double radius, double share, uint32
     return 1 - c.f1 / radius;
 }
 
+// Short blades lying at their own angles, three layers deep: the top blade
+// shows, and a blade casts a one-pixel shadow to the lower right onto what
+// lies beneath it. Returns the blade's brightness in 0..1, or -1 between blades.
+double Blade(double x, double y, uint32_t seed, bool& shaded)
+{
+    shaded = false;
+    for (uint32_t layer = 0; layer < 3; ++layer) {
+        uint32_t const s = seed + layer * 100;
+        auto const hit = Strokes(x, y, 2.6, 1.7, s);
+        if (hit.d < 0.55)
+            return ((hit.id >> 8) % 100) / 100.0;
+        shaded = shaded || Strokes(x - 1, y - 1, 2.6, 1.7, s).d < 0.55;
+    }
+    return -1;
+}
+
 Rgbf Grass(double x, double y, uint32_t seed, int variant)
 {
-    double const warp = ValueNoise(x * 0.15, y * 0.15, seed + 7) * 3;
-    auto blade = [&](double px, double py) { return Fbm((px + warp) * 0.9 + py * 0.2, py * 0.33, seed, 2); };
-    double const b = blade(x, y);
     double const clump = Fbm(x / 5, y / 5, seed + 31, 2);
     double const low = ValueNoise(x / 14, y / 14, seed + 51);
-    double t = 0.5 + (b - 0.5) * 1.5 + Lit(blade, x, y) * 1.1 + (clump - 0.5) * 0.45 + (low - 0.5) * 0.12 + Grain(x, y, seed + 3) * 0.16;
+    bool shaded = false;
+    double const blade = Blade(x, y, seed, shaded);
+    double t = blade >= 0 ? 0.3 + 0.55 * blade : 0.22 + (Fbm(x / 1.5, y / 1.5, seed + 2, 2) - 0.5) * 0.4;
+    if (shaded)
+        t -= 0.14;
+    t += (clump - 0.5) * 0.4 + (low - 0.5) * 0.08 + Grain(x, y, seed + 3) * 0.1;
     if (variant % 6 == 5)
         t -= SmoothStep(0.6, 0.7, clump) * 0.25;
     Rgbf c = Mix({ 52, 72, 0 }, { 150, 160, 16 }, Clamp01(t));
     if (variant % 6 == 4) {
         double const dry = SmoothStep(0.6, 0.72, Fbm(x / 9, y / 9, seed + 77, 3));
-        c = Mix(c, Scale({ 168, 150, 72 }, 0.75 + 0.5 * b), dry * 0.8);
+        c = Mix(c, Scale({ 168, 150, 72 }, 0.75 + 0.5 * Clamp01(t)), dry * 0.8);
     }
     if (variant % 6 == 3) {
         uint32_t id = 0;
@@ -95,12 +114,11 @@ double Tri(double p) { return std::fabs(p - std::floor(p) - 0.5) * 2; }
 Rgbf Sand(double x, double y, uint32_t seed, int variant)
 {
     double const strength = variant % 5 == 4 ? 1.6 : 1.0;
-    auto ripple = [&](double px, double py) {
-        double const phase = (py * 0.95 + px * 0.3) / 5.5 + Fbm(px / 12, py / 12, seed, 3) * 2.4;
-        return SmoothStep(0.15, 0.85, Tri(phase)) * strength;
-    };
+    // Ripples are the contour lines of smooth noise: they wind in every
+    // direction, so a quarter turn of a tile does not show.
+    auto ripple = [&](double px, double py) { return SmoothStep(0.2, 0.8, Tri(ValueNoise(px / 13, py / 13, seed) * 4 + ValueNoise(px / 4, py / 4, seed + 2) * 0.5)) * strength; };
     double const low = ValueNoise(x / 16, y / 16, seed + 21);
-    Rgbf col = Add({ 215, 195, 140 }, Lit(ripple, x, y) * 14 + Grain(x, y, seed + 1) * 16 + (low - 0.5) * 6
+    Rgbf col = Add({ 215, 195, 140 }, Lit(ripple, x, y) * 9 + Grain(x, y, seed + 1) * 16 + (low - 0.5) * 4
             + (Fbm(x / 2, y / 2, seed + 4, 2) - 0.5) * 12);
     if (variant % 5 == 3) {
         uint32_t id = 0;
@@ -141,18 +159,24 @@ Rgbf Rock(double x, double y, uint32_t seed, int variant)
     return col;
 }
 
+// A wave crest: a short light streak at its own angle in some of the cells.
+double Crest(double x, double y, double cell, double half_length, uint32_t seed)
+{
+    auto const hit = Strokes(x, y, cell, half_length, seed);
+    if (hit.id % 100 >= 45)
+        return 0;
+    return 1 - SmoothStep(0.25, 0.85, hit.d);
+}
+
 Rgbf Water(double x, double y, uint32_t seed, int variant)
 {
-    double const warp = ValueNoise(x * 0.1, y * 0.1, seed + 3) * 4;
-    auto crest = [&](double px, double py) {
-        return SmoothStep(0.7, 0.86, ValueNoise(px * 0.3 + warp, py * 0.85 + warp * 0.3, seed));
-    };
     double const low = Fbm(x / 14, y / 14, seed + 8, 2);
-    Rgbf col = Mix({ 24, 58, 108 }, { 40, 92, 134 }, Clamp01(0.5 + (low - 0.5) * 0.6 + (Fbm(x / 3, y / 1.5, seed + 12, 2) - 0.5) * 0.5));
-    double const k = crest(x, y);
-    double const shadow = crest(x - 1, y - 1) * (1 - k);
-    col = Mix(col, { 125, 172, 192 }, k * 0.85);
-    col = Scale(col, 1 - shadow * 0.25);
+    double const fine = Fbm(x / 2.5, y / 2.5, seed + 12, 2);
+    Rgbf col = Mix({ 24, 58, 108 }, { 40, 92, 134 }, Clamp01(0.45 + (low - 0.5) * 0.3 + (fine - 0.5) * 0.8));
+    double const k = std::max(Crest(x, y, 8, 2.2, seed), Crest(x, y, 4.5, 1.1, seed + 40) * 0.45);
+    double const shadow = std::max(Crest(x - 1, y - 1, 8, 2.2, seed), Crest(x - 1, y - 1, 4.5, 1.1, seed + 40) * 0.45) * (1 - k);
+    col = Mix(col, { 125, 172, 192 }, k * 0.8);
+    col = Scale(col, 1 - shadow * 0.22);
     if (variant % 5 == 3 && Hash01(int32_t(std::floor(x)), int32_t(std::floor(y)), seed + 33) < 0.012)
         col = { 200, 225, 235 };
     return col;

@@ -70,4 +70,28 @@ CellDistances Cells(double x, double y, double cell_size, uint32_t seed)
     return out;
 }
 
+StrokeHit Strokes(double x, double y, double cell_size, double half_length, uint32_t seed)
+{
+    double const cx = std::floor(x / cell_size), cy = std::floor(y / cell_size);
+    StrokeHit out;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int32_t const ix = int32_t(cx) + dx, iy = int32_t(cy) + dy;
+            double const px = (ix + Hash01(ix, iy, seed)) * cell_size - x;
+            double const py = (iy + Hash01(ix, iy, seed + 1)) * cell_size - y;
+            // A direction from a random point of the unit square's
+            // neighbourhood, normalised with a square root only.
+            double ux = Hash01(ix, iy, seed + 2) - 0.5, uy = Hash01(ix, iy, seed + 3) - 0.5;
+            double const len = std::sqrt(ux * ux + uy * uy) + 1e-9;
+            ux /= len, uy /= len;
+            double t = -(px * ux + py * uy);
+            t = t < -half_length ? -half_length : t > half_length ? half_length : t;
+            double const qx = px + t * ux, qy = py + t * uy;
+            double const d = std::sqrt(qx * qx + qy * qy);
+            if (d < out.d)
+                out = { d, Hash(ix, iy, seed + 4) };
+        }
+    return out;
+}
+
 }

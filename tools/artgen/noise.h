@@ -26,6 +26,16 @@ struct CellDistances {
 };
 CellDistances Cells(double x, double y, double cell_size, uint32_t seed);
 
+// The nearest of short straight strokes, one centred in each square cell of
+// the given size at its own angle, so that the strokes have no preferred
+// direction and look alike in every quarter turn. d is the distance to the
+// stroke, id identifies it.
+struct StrokeHit {
+    double d = 1e9;
+    uint32_t id = 0;
+};
+StrokeHit Strokes(double x, double y, double cell_size, double half_length, uint32_t seed);
+
 double SmoothStep(double edge0, double edge1, double x);
 double Clamp01(double x);
 
