@@ -2,7 +2,8 @@
 # Whole-process benchmarks of the program, each beside a reference measured
 # in the same run:
 #   big:   the whole 219 x 219 region of a 220 x 220 map with trees, against
-#          dd writing the same number of bytes;
+#          dd writing the same number of bytes, once plainly and once with
+#          conv=fdatasync (the program also syncs its output before naming it);
 #   small: a 2 x 2 region, against cp of a file of the same size.
 # Prints median wall times (hyperfine) and peak memory (GNU time), their
 # ratios and the targets: big within 2 x dd and within 1.2 x the output size
@@ -32,10 +33,11 @@ ARTWORK_BYTES=$(cat "$ROOT"/assets/*.imagelist | wc -c)
 
 BIG="$PROGRAM Y big.map big.bmp 0 0 -1 -1"
 DD="dd if=/dev/zero of=dd.out bs=4M iflag=count_bytes count=$BIG_BYTES status=none"
+DDSYNC="dd if=/dev/zero of=dd.out bs=4M iflag=count_bytes count=$BIG_BYTES status=none conv=fdatasync"
 SMALL="$PROGRAM Y small.map small.bmp 0 0 1 1"
 CP="cp small.ref small.copy"
 
-hyperfine -N --style none --warmup 2 --runs "$RUNS" --export-json big.json "$BIG" "$DD" >/dev/null
+hyperfine -N --style none --warmup 2 --runs "$RUNS" --export-json big.json "$BIG" "$DD" "$DDSYNC" >/dev/null
 hyperfine -N --style none --warmup 5 --runs "$((RUNS * 5))" --export-json small.json "$SMALL" "$CP" >/dev/null
 
 # Peak resident memory in KiB: the largest of three runs.
@@ -61,13 +63,14 @@ import json, sys
 big_bytes, small_bytes, art_bytes, big_peak, dd_peak, small_peak, cp_peak = map(int, sys.argv[1:])
 def medians(path):
     return [r["median"] for r in json.load(open(path))["results"]]
-big, dd = medians("big.json")
+big, dd, ddsync = medians("big.json")
 small, cp = medians("small.json")
 mib = 1024 * 1024
 memory_limit = 1.2 * big_bytes + art_bytes
 rows = [
     ("219 x 219 cells, trees (%.1f MiB)" % (big_bytes / mib), big, big_peak, "dd, same bytes", dd, dd_peak,
      big / dd, 2.0),
+    ("(same)", big, big_peak, "dd conv=fdatasync, same bytes", ddsync, dd_peak, big / ddsync, 2.0),
     ("2 x 2 cells, trees (%d bytes)" % small_bytes, small, small_peak, "cp, same size", cp, cp_peak,
      small / cp, 3.0),
 ]

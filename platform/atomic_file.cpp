@@ -124,6 +124,10 @@ void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t co
 
     if (!WriteAll(fd, pieces))
         fail(errno);
+    // The bytes reach the disk before the file gets its name, so that not
+    // even a power cut leaves a short file under the output's name.
+    if (::fdatasync(fd) != 0 && errno != EINVAL)
+        fail(errno);
 
     if (unnamed) {
         for (unsigned attempt = 0;; ++attempt) {

@@ -1,6 +1,7 @@
 #include "platform/int_conv.h"
 
 #include "platform/errors.h"
+#include "platform/hex_digit.h"
 
 #include <string>
 
@@ -11,17 +12,6 @@ namespace {
 [[noreturn]] void Invalid(std::string_view text)
 {
     throw EConvertError("\"" + std::string(text) + "\" is an invalid integer");
-}
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
 }
 
 }
@@ -64,8 +54,8 @@ int32_t StrToInt(std::string_view text)
     uint64_t const limit = base == 10 ? (negative ? 0x80000000ull : 0x7FFFFFFFull) : 0xFFFFFFFFull;
     uint64_t value = 0;
     for (; i < text.size(); ++i) {
-        int digit = DigitValue(text[i]);
-        if (digit >= static_cast<int>(base))
+        int digit = HexDigitValue(text[i]);
+        if (digit < 0 || digit >= static_cast<int>(base))
             Invalid(text);
         value = value * base + static_cast<unsigned>(digit);
         if (value > limit)

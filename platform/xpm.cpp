@@ -1,6 +1,7 @@
 #include "platform/xpm.h"
 
 #include "platform/errors.h"
+#include "platform/hex_digit.h"
 
 #include <array>
 #include <charconv>
@@ -81,13 +82,10 @@ int ParseInt(std::string_view s)
 
 int Hex(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    Malformed("bad hexadecimal digit in a colour");
+    int const value = HexDigitValue(c);
+    if (value < 0)
+        Malformed("bad hexadecimal digit in a colour");
+    return value;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
