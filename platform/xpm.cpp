@@ -55,20 +55,15 @@ private:
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::vector<std::string_view> Tokens(std::string_view s)
+// The next token of s from pos on, or an empty view at the end.
+std::string_view NextToken(std::string_view s, size_t& pos)
 {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && IsSeparator(s[i]))
-            ++i;
-        size_t start = i;
-        while (i < s.size() && !IsSeparator(s[i]))
-            ++i;
-        if (i > start)
-            out.push_back(s.substr(start, i - start));
-    }
-    return out;
+    while (pos < s.size() && IsSeparator(s[pos]))
+        ++pos;
+    size_t const start = pos;
+    while (pos < s.size() && !IsSeparator(s[pos]))
+        ++pos;
+    return s.substr(start, pos - start);
 }
 
 int ParseInt(std::string_view s)
@@ -128,28 +123,66 @@ Entry ParseColor(std::string_view spec)
     return { { channel(0), channel(1), channel(2) }, false };
 }
 
-// The colour of a key line: the token after "c", or failing that the last one.
-std::string_view ColorToken(std::vector<std::string_view> const& tokens)
+// The colour of a key line: the token after "c".
+std::string_view ColorToken(std::string_view rest)
 {
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i] == "c")
-            return tokens[i + 1];
+    size_t pos = 0;
+    for (std::string_view token = NextToken(rest, pos); !token.empty(); token = NextToken(rest, pos)) {
+        if (token == "c") {
+            std::string_view color = NextToken(rest, pos);
+            if (!color.empty())
+                return color;
+            break;
+        }
     }
     Malformed("colour line without a c colour");
 }
+
+// Key to colour entry, for keys of up to two characters. The table is kept
+// between images; only the keys one image set are cleared afterwards, which
+// spares clearing all 65536 slots for every picture.
+class KeyIndex {
+public:
+    KeyIndex()
+    {
+        if (Table().empty())
+            Table().assign(65536, -1);
+    }
+    ~KeyIndex()
+    {
+        for (unsigned key : used_)
+            Table()[key] = -1;
+    }
+    KeyIndex(KeyIndex const&) = delete;
+    KeyIndex& operator=(KeyIndex const&) = delete;
+
+    void Set(unsigned key, int32_t entry)
+    {
+        Table()[key] = entry;
+        used_.push_back(key);
+    }
+    int32_t Get(unsigned key) const { return Table()[key]; }
+
+private:
+    static std::vector<int32_t>& Table()
+    {
+        static thread_local std::vector<int32_t> table;
+        return table;
+    }
+    std::vector<unsigned> used_;
+};
 
 }
 
 DecodedImage DecodeXpm(std::string_view text)
 {
     StringReader reader(text);
-    auto values = Tokens(reader.Next());
-    if (values.size() < 4)
-        Malformed("short values string");
-    int const width = ParseInt(values[0]);
-    int const height = ParseInt(values[1]);
-    int const ncolors = ParseInt(values[2]);
-    int const cpp = ParseInt(values[3]);
+    std::string_view const values = reader.Next();
+    size_t pos = 0;
+    int const width = ParseInt(NextToken(values, pos));
+    int const height = ParseInt(NextToken(values, pos));
+    int const ncolors = ParseInt(NextToken(values, pos));
+    int const cpp = ParseInt(NextToken(values, pos));
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
         Malformed("unsupported size");
     if (cpp < 1 || cpp > 2 || ncolors < 1 || ncolors > (cpp == 1 ? 256 : 65536))
@@ -157,7 +190,7 @@ DecodedImage DecodeXpm(std::string_view text)
 
     // Keys of one or two characters index a table directly. Up to 65536
     // colours: an entry number needs more than 16 signed bits.
-    std::vector<int32_t> index(cpp == 1 ? 256 : 65536, -1);
+    KeyIndex index;
     auto key_of = [cpp](std::string_view s) {
         auto b0 = static_cast<unsigned char>(s[0]);
         return cpp == 1 ? b0 : (b0 << 8 | static_cast<unsigned char>(s[1]));
@@ -168,9 +201,8 @@ DecodedImage DecodeXpm(std::string_view text)
         std::string_view line = reader.Next();
         if (line.size() < size_t(cpp))
             Malformed("short colour line");
-        auto tokens = Tokens(line.substr(size_t(cpp)));
-        index[key_of(line)] = i;
-        entries.push_back(ParseColor(ColorToken(tokens)));
+        index.Set(key_of(line), i);
+        entries.push_back(ParseColor(ColorToken(line.substr(size_t(cpp)))));
     }
 
     // Every pixel takes cpp characters of the text: a text too short for the
@@ -182,8 +214,10 @@ DecodedImage DecodeXpm(std::string_view text)
     storage->width = width;
     storage->height = height;
     storage->stride = PixelStorage::StrideFor(width);
-    storage->bytes = std::make_unique<uint8_t[]>(storage->size());
-    std::unique_ptr<uint8_t[]> mask = std::make_unique<uint8_t[]>(size_t(width) * height);
+    // Every pixel and mask byte is written below; only row padding needs zeros.
+    storage->bytes = std::make_unique_for_overwrite<uint8_t[]>(storage->size());
+    std::unique_ptr<uint8_t[]> mask = std::make_unique_for_overwrite<uint8_t[]>(size_t(width) * height);
+    size_t const padding = storage->stride - size_t(width) * 3;
     bool any_transparent = false;
 
     for (int y = 0; y < height; ++y) {
@@ -192,8 +226,10 @@ DecodedImage DecodeXpm(std::string_view text)
             Malformed("short pixel row");
         uint8_t* out = storage->bytes.get() + size_t(height - 1 - y) * storage->stride;
         uint8_t* m = mask.get() + size_t(y) * width;
+        auto const* keys = reinterpret_cast<unsigned char const*>(row.data());
         for (int x = 0; x < width; ++x) {
-            int i = index[key_of(row.substr(size_t(x) * cpp))];
+            unsigned const key = cpp == 1 ? keys[x] : (unsigned(keys[2 * x]) << 8 | keys[2 * x + 1]);
+            int32_t const i = index.Get(key);
             if (i < 0)
                 Malformed("pixel with an unknown key");
             Entry const& e = entries[size_t(i)];
@@ -203,6 +239,7 @@ DecodedImage DecodeXpm(std::string_view text)
             m[x] = e.transparent;
             any_transparent |= e.transparent;
         }
+        std::memset(out + size_t(width) * 3, 0, padding);
     }
     if (any_transparent)
         storage->mask = std::move(mask);
