@@ -157,8 +157,9 @@ DecodedImage DecodeXpm(std::string_view text)
     if (cpp < 1 || cpp > 2 || ncolors < 1 || ncolors > (cpp == 1 ? 256 : 65536))
         Malformed("unsupported colour count or characters per pixel");
 
-    // Keys of one or two characters index a table directly.
-    std::vector<int16_t> index(cpp == 1 ? 256 : 65536, -1);
+    // Keys of one or two characters index a table directly. Up to 65536
+    // colours: an entry number needs more than 16 signed bits.
+    std::vector<int32_t> index(cpp == 1 ? 256 : 65536, -1);
     auto key_of = [cpp](std::string_view s) {
         auto b0 = static_cast<unsigned char>(s[0]);
         return cpp == 1 ? b0 : (b0 << 8 | static_cast<unsigned char>(s[1]));
@@ -170,9 +171,14 @@ DecodedImage DecodeXpm(std::string_view text)
         if (line.size() < size_t(cpp))
             Malformed("short colour line");
         auto tokens = Tokens(line.substr(size_t(cpp)));
-        index[key_of(line)] = int16_t(i);
+        index[key_of(line)] = i;
         entries.push_back(ParseColor(ColorToken(tokens)));
     }
+
+    // Every pixel takes cpp characters of the text: a text too short for the
+    // stated size is refused before the pixels are allocated.
+    if (text.size() / size_t(cpp) / size_t(width) < size_t(height))
+        Malformed("short pixel rows");
 
     auto storage = std::make_shared<PixelStorage>();
     storage->width = width;
