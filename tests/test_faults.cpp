@@ -178,14 +178,14 @@ TEST(Faults, EachGivesItsMessageAndLeavesNoFile)
     for (Fault const& fault : Faults) {
         SCOPED_TRACE(fault.name);
         if (fault.needs_plain_address_space && AddressSanitizer) {
-            std::cout << "[ SKIPPED  ] " << fault.name << ": AddressSanitizer reserves more address space than ulimit -v allows\n";
+            std::cout << "skipped: " << fault.name << ": AddressSanitizer reserves more address space than ulimit -v allows\n";
             continue;
         }
         TempDir dir;
         ::chmod(dir.path().c_str(), 0755);
         Scenario const s = fault.setup(dir);
         if (s.unprivileged && !unprivileged_blocker.empty()) {
-            std::cout << "[ SKIPPED  ] " << fault.name << ": " << unprivileged_blocker << "\n";
+            std::cout << "skipped: " << fault.name << ": " << unprivileged_blocker << "\n";
             continue;
         }
         auto const before = Listing(dir.path());
