@@ -1,0 +1,38 @@
+// Any bytes as an image container. A container that reads must write back to
+// exactly the bytes it was read from, and every entry can be fetched from an
+// image list: decoded, or refused with the decoder's error.
+#include "platform/errors.h"
+#include "platform/image_container.h"
+#include "platform/image_list.h"
+
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    std::span<uint8_t const> const bytes(data, size);
+    platform::ImageContainer container;
+    try {
+        container = platform::ReadImageContainer(bytes);
+    } catch (platform::Exception const&) {
+        return 0;
+    }
+
+    std::vector<std::string> texts(container.texts.begin(), container.texts.end());
+    std::string const written = platform::WriteImageContainer(container.width, container.height, texts);
+    if (written.size() > size || written != std::string_view(reinterpret_cast<char const*>(data), written.size()))
+        std::abort();
+
+    platform::TImageList list;
+    list.LoadFromContainer(bytes);
+    if (list.Count() != int(texts.size()))
+        std::abort();
+    platform::TBitmap bitmap;
+    for (int i = 0; i < list.Count(); ++i) {
+        try {
+            list.GetBitmap(i, bitmap);
+        } catch (platform::Exception const&) {
+        }
+    }
+    return 0;
+}

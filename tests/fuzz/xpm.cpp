@@ -1,0 +1,21 @@
+// Any text through the XPM decoder: it either raises its error or returns a
+// picture whose storage matches its stated size.
+#include "platform/errors.h"
+#include "platform/xpm.h"
+
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    try {
+        platform::DecodedImage image = platform::DecodeXpm({ reinterpret_cast<char const*>(data), size });
+        platform::PixelStorage const& s = *image.storage;
+        bool const sane = s.width >= 1 && s.height >= 1 && s.stride == platform::PixelStorage::StrideFor(s.width)
+            && s.bytes && bool(s.mask) == image.transparent;
+        if (!sane)
+            std::abort();
+    } catch (platform::Exception const&) {
+    }
+    return 0;
+}
