@@ -104,20 +104,20 @@ struct Entry {
     bool transparent = false;
 };
 
-Entry ParseColor(std::string_view spec)
+Entry ParseColor(std::string_view text)
 {
-    if (EqualsIgnoringCase(spec, "None"))
+    if (EqualsIgnoringCase(text, "None"))
         return { {}, true };
-    if (EqualsIgnoringCase(spec, "black"))
+    if (EqualsIgnoringCase(text, "black"))
         return { {}, false };
-    if (spec.size() < 2 || spec[0] != '#' || (spec.size() - 1) % 3 != 0)
+    if (text.size() < 2 || text[0] != '#' || (text.size() - 1) % 3 != 0)
         Malformed("unsupported colour");
     // Each channel keeps its high byte: the first two of its digits.
-    size_t const digits = (spec.size() - 1) / 3;
+    size_t const digits = (text.size() - 1) / 3;
     if (digits < 2 || digits > 4)
         Malformed("unsupported colour");
     auto channel = [&](size_t i) {
-        char const* p = spec.data() + 1 + i * digits;
+        char const* p = text.data() + 1 + i * digits;
         return uint8_t(Hex(p[0]) * 16 + Hex(p[1]));
     };
     return { { channel(0), channel(1), channel(2) }, false };
