@@ -18,7 +18,7 @@ Blob MakeBlob(double x, double y, double rx, double ry, int ramp, double texture
     b.ramp = ramp;
     b.texture = texture;
     b.rim = 0.2;
-    b.seed = Hash(uint32_t(x * 16), uint32_t(y * 16), 21);
+    b.seed = Hash(SeedOf(x * 16), SeedOf(y * 16), 21);
     return b;
 }
 
@@ -34,7 +34,7 @@ Rod MakeRod(double x0, double y0, double x1, double y1, double r0, double r1, in
     r.ramp = ramp;
     r.grain = grain;
     r.texture = 0.15;
-    r.seed = Hash(uint32_t(x0 * 8), uint32_t(y1 * 8), 77);
+    r.seed = Hash(SeedOf(x0 * 8), SeedOf(y1 * 8), 77);
     return r;
 }
 

@@ -17,6 +17,15 @@ inline uint32_t Hash(uint32_t a, uint32_t b = 0, uint32_t c = 0)
     return h;
 }
 
+// A seed from a coordinate that may be negative: truncated towards zero and
+// taken as its two's-complement pattern. (Converting a negative double to an
+// unsigned type directly is undefined, and comes out differently from one
+// optimisation level to the next.)
+inline uint32_t SeedOf(double v)
+{
+    return uint32_t(int64_t(v));
+}
+
 // A number in [0, 1) for the integer point (x, y).
 inline double Hash01(int x, int y, uint32_t seed)
 {

@@ -39,7 +39,7 @@ Blob Clump(double x, double y, double rx, double ry, int ramp, double bx, double
     b.brx = brx;
     b.bry = bry;
     b.body_mix = body_mix;
-    b.seed = Hash(uint32_t(x * 16), uint32_t(y * 16), uint32_t(ramp));
+    b.seed = Hash(SeedOf(x * 16), SeedOf(y * 16), uint32_t(ramp));
     b.group = 1;
     return b;
 }
