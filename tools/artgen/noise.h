@@ -6,7 +6,7 @@
 namespace artgen {
 
 // A well-mixed 32-bit hash of a lattice point and a seed.
-uint32_t Hash(int32_t x, int32_t y, uint32_t seed);
+uint32_t Hash(int32_t x, int32_t y = 0, uint32_t seed = 0);
 
 // Hash as a value in [0, 1).
 double Hash01(int32_t x, int32_t y, uint32_t seed);
