@@ -218,8 +218,9 @@ TEST(SpriteImages, TextsFollowTheirLayoutAndKeyRules)
             : moved.count(i)        ? moved.at(i)
                                     : std::pair<int, std::string> { 0, std::string(size_t(p.cpp), '.') };
         EXPECT_EQ(none, expected.first);
-        if (none >= 0)
+        if (none >= 0) {
             EXPECT_EQ(p.table[size_t(none)].key, expected.second);
+        }
 
         // Every row holds exactly width keys, each from the table.
         ASSERT_EQ(p.rows.size(), size_t(p.height));

@@ -208,8 +208,9 @@ TEST(TerrainArtwork, EveryTextKeepsTheLayoutAndKeyRules)
                 EXPECT_EQ(std::count(keys.begin(), keys.end(), m[1].str()), 0);
                 keys.push_back(m[1]);
             }
-            if (which == Container::MiniMapTiles)
+            if (which == Container::MiniMapTiles) {
                 EXPECT_EQ(keys[0], " ");
+            }
             EXPECT_EQ(lines[size_t(4 + n)], "/* pixels */");
             for (int y = 0; y < h; ++y) {
                 std::string const& row = lines[size_t(5 + n + y)];
@@ -252,10 +253,12 @@ TEST(TerrainArtwork, TurnedSetsAreTheTurnedPictureAndNothingElseFits)
             EXPECT_LE(stated, 5.0) << "tile " << i << " set " << r;
             if (i == 231)
                 continue;
-            for (int other = 0; other < 8; ++other)
-                if (other != r)
+            for (int other = 0; other < 8; ++other) {
+                if (other != r) {
                     EXPECT_GT(Fit(art.sets[size_t(r)][size_t(i)], art.sets[0][size_t(i)], other), stated)
                         << "tile " << i << " set " << r << " fits placement " << other;
+                }
+            }
         }
     }
 }
