@@ -88,7 +88,8 @@ bool LinkUnnamed(int fd, std::string const& hidden)
 
 }
 
-void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces)
+AtomicFile::AtomicFile(std::string const& name)
+    : name_(name)
 {
     // Only a regular file may be replaced: renaming over a folder fails, and
     // over a device or a pipe (/dev/null, a FIFO) it would put a plain file
@@ -99,58 +100,92 @@ void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t co
 
     // Prefer a file without a name, which vanishes by itself if the process
     // dies mid-write; fall back to a hidden name on file systems without it.
-    std::string hidden;
-    int fd = ::open(FolderOf(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    bool const unnamed = fd >= 0;
-    if (!unnamed) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    fd_ = ::open(FolderOf(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unnamed_ = fd_ >= 0;
+    if (unnamed_)
+        return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        CannotCreate(name);
+    for (unsigned attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+        hidden_ = HiddenNameBeside(name, attempt);
+        fd_ = ::open(hidden_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) {
+            hidden_.clear();
             CannotCreate(name);
-        for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            hidden = HiddenNameBeside(name, attempt);
-            fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                CannotCreate(name);
         }
-        if (fd < 0)
-            CannotCreate(name);
     }
+    if (fd_ < 0) {
+        hidden_.clear();
+        CannotCreate(name);
+    }
+}
 
-    auto fail = [&](int error_number) {
-        ::close(fd);
-        if (!hidden.empty())
-            ::unlink(hidden.c_str());
-        CannotWrite(name, error_number);
-    };
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
 
-    if (!WriteAll(fd, pieces))
-        fail(errno);
+void AtomicFile::Discard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!hidden_.empty())
+        ::unlink(hidden_.c_str());
+    hidden_.clear();
+}
+
+void AtomicFile::Fail(int error_number)
+{
+    Discard();
+    CannotWrite(name_, error_number);
+}
+
+void AtomicFile::Write(std::span<uint8_t const> bytes)
+{
+    std::span<uint8_t const> const pieces[] = { bytes };
+    Write(pieces);
+}
+
+void AtomicFile::Write(std::span<std::span<uint8_t const> const> pieces)
+{
+    if (!WriteAll(fd_, pieces))
+        Fail(errno);
+}
+
+void AtomicFile::Commit()
+{
     // The bytes reach the disk before the file gets its name, so that not
     // even a power cut leaves a short file under the output's name.
-    if (::fdatasync(fd) != 0 && errno != EINVAL)
-        fail(errno);
+    if (::fdatasync(fd_) != 0 && errno != EINVAL)
+        Fail(errno);
 
-    if (unnamed) {
+    if (unnamed_) {
         for (unsigned attempt = 0;; ++attempt) {
-            hidden = HiddenNameBeside(name, attempt);
-            if (LinkUnnamed(fd, hidden))
+            hidden_ = HiddenNameBeside(name_, attempt);
+            if (LinkUnnamed(fd_, hidden_))
                 break;
             if (errno != EEXIST || attempt == 100) {
                 int e = errno;
-                hidden.clear();
-                fail(e);
+                hidden_.clear();
+                Fail(e);
             }
         }
     }
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(hidden.c_str());
-        CannotWrite(name, e);
-    }
-    if (::rename(hidden.c_str(), name.c_str()) != 0) {
-        int e = errno;
-        ::unlink(hidden.c_str());
-        CannotWrite(name, e);
-    }
+    int const fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        Fail(errno);
+    if (::rename(hidden_.c_str(), name_.c_str()) != 0)
+        Fail(errno);
+    hidden_.clear();
+}
+
+void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces)
+{
+    AtomicFile file(name);
+    file.Write(pieces);
+    file.Commit();
 }
 
 }

@@ -1,17 +1,44 @@
 #pragma once
 // Writing a file so that it is never seen half-written: the bytes go to an
 // unnamed (or hidden) file in the target's folder, which takes the target's
-// name only once everything has been written.
+// name only once everything has been written and synced.
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace platform {
 
-// Writes the pieces, in order, as the file's whole content. Raises
-// EFCreateError "Unable to create file "NAME"" when the file cannot be
-// created, and "Unable to write file "NAME": <cause>" when writing or
-// naming it fails; nothing is left behind in either case.
+// One output file, written front to back in pieces and named at the end.
+// Destroying it before Commit() leaves nothing behind.
+class AtomicFile {
+public:
+    // Checks the target and creates the temporary file. Raises EFCreateError
+    // "Unable to create file "NAME"" when the file cannot be created.
+    explicit AtomicFile(std::string const& name);
+    ~AtomicFile();
+    AtomicFile(AtomicFile const&) = delete;
+    AtomicFile& operator=(AtomicFile const&) = delete;
+
+    // Appends the bytes. Raises "Unable to write file "NAME": <cause>" and
+    // removes the temporary file on failure.
+    void Write(std::span<uint8_t const> bytes);
+    void Write(std::span<std::span<uint8_t const> const> pieces);
+
+    // Syncs the bytes and gives the file the target's name. Raises as Write.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(int error_number);
+    void Discard();
+
+    std::string name_;
+    std::string hidden_; // the temporary's name when it has one
+    int fd_ = -1;
+    bool unnamed_ = false;
+};
+
+// Writes the pieces, in order, as the file's whole content, with the
+// promises and errors of AtomicFile.
 void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces);
 
 }
