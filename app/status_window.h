@@ -2,7 +2,7 @@
 // The status window: a minimised window captioned "Loading map...", the
 // owner of the artwork's image lists and of the one-shot start timer.
 #include "platform/frontend.h"
-#include "platform/image_list.h"
+#include "image/image_list.h"
 #include "platform/timer.h"
 
 class TfrmTilescribe {

@@ -2,7 +2,7 @@
 // containers carried in the executable, fetching a few tiles as a small
 // region does, and decoding every tile of one set for comparison.
 #include "assets/embedded_artwork.h"
-#include "platform/image_list.h"
+#include "image/image_list.h"
 
 #include <benchmark/benchmark.h>
 

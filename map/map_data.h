@@ -1,7 +1,7 @@
 #pragma once
 // The in-memory map: a grid of up to 220 x 220 cells, the object sprite
 // table, and the two pictures that can be drawn from it.
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 
 #include <cstdint>
 #include <memory>

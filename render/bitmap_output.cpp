@@ -1,5 +1,5 @@
 #include "map/map_data.h"
-#include "platform/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 void TMapData::SaveRegionBitmap(std::string const& FileName)
 {

@@ -3,7 +3,7 @@
 // pictures whose cells are exactly the tiles the map names. Pixels are
 // read back with ImageMagick, independently of the program.
 #include "assets/embedded_artwork.h"
-#include "platform/image_list.h"
+#include "image/image_list.h"
 #include "tests/support/example_maps.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

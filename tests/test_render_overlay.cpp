@@ -5,7 +5,7 @@
 #include "app/status_window.h"
 #include "map/map_data.h"
 #include "platform/application.h"
-#include "platform/image_container.h"
+#include "image/image_container.h"
 #include "tests/test_render_picture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // and the picture a run should give, composed from the artwork's own entries
 // so that the tests hold whatever the art looks like.
 #include "assets/embedded_artwork.h"
-#include "platform/bitmap.h"
-#include "platform/image_list.h"
+#include "image/bitmap.h"
+#include "image/image_list.h"
 #include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // entries: sizes, masks, the special entries, the two text layouts, the
 // shadow convention, and agreement with libXpm as an independent reader.
 #include "assets/embedded_artwork.h"
-#include "platform/image_container.h"
-#include "platform/image_list.h"
+#include "image/image_container.h"
+#include "image/image_list.h"
 
 #include <gtest/gtest.h>
 

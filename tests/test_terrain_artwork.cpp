@@ -1,9 +1,9 @@
 // The terrain artwork as the program carries it: the four tile sets and the
 // mini-map colours, checked picture by picture over all 256 entries.
 #include "assets/embedded_artwork.h"
-#include "platform/image_container.h"
-#include "platform/image_list.h"
-#include "platform/xpm.h"
+#include "image/image_container.h"
+#include "image/image_list.h"
+#include "image/xpm.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tools/common/tile_catalogue.h"

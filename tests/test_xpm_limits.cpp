@@ -1,6 +1,6 @@
 // The XPM decoder at the edges of what it accepts.
 #include "platform/errors.h"
-#include "platform/xpm.h"
+#include "image/xpm.h"
 
 #include <gtest/gtest.h>
 

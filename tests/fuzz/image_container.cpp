@@ -2,8 +2,8 @@
 // exactly the bytes it was read from, and every entry can be fetched from an
 // image list: decoded, or refused with the decoder's error.
 #include "platform/errors.h"
-#include "platform/image_container.h"
-#include "platform/image_list.h"
+#include "image/image_container.h"
+#include "image/image_list.h"
 
 #include <cstdlib>
 #include <string>

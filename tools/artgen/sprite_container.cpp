@@ -1,4 +1,4 @@
-#include "platform/image_container.h"
+#include "image/image_container.h"
 #include "tools/artgen/containers.h"
 #include "tools/artgen/sprite_painter.h"
 #include "tools/artgen/sprite_sizes.h"

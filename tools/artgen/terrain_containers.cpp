@@ -1,4 +1,4 @@
-#include "platform/image_container.h"
+#include "image/image_container.h"
 #include "tools/artgen/containers.h"
 #include "tools/artgen/median_cut.h"
 #include "tools/artgen/noise.h"

@@ -4,8 +4,8 @@
 //   contactsheet grid DIR OUT.ppm    landscapes of mixed neighbouring tiles,
 //                                    picked by the tile catalogue, to check seams
 // DIR holds ilTiles0..3.imagelist and ilMiniMapTiles.imagelist.
-#include "platform/bitmap.h"
-#include "platform/image_list.h"
+#include "image/bitmap.h"
+#include "image/image_list.h"
 #include "tools/common/tile_catalogue.h"
 
 #include <array>

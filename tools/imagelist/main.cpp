@@ -4,7 +4,7 @@
 //   imagelist pack DIR CONTAINER     the container back from those files
 // list.txt holds the list's width, height and entry count. Texts are copied
 // byte for byte, so unpacking and packing gives the container unchanged.
-#include "platform/image_container.h"
+#include "image/image_container.h"
 
 #include <cstdio>
 #include <exception>

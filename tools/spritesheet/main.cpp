@@ -2,10 +2,10 @@
 //   spritesheet sheet CONTAINER OUT.bmp    every sprite over grass, numbered
 //   spritesheet forest CONTAINER OUT.bmp   a wood of trees placed by the object sprite table
 #include "map/map_data.h"
-#include "platform/bitmap.h"
-#include "platform/bmp_encoder.h"
-#include "platform/image_container.h"
-#include "platform/xpm.h"
+#include "image/bitmap.h"
+#include "image/bmp_encoder.h"
+#include "image/image_container.h"
+#include "image/xpm.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/bmp_encoder.h"
+#include "image/bmp_encoder.h"
 
 #include "platform/atomic_file.h"
 

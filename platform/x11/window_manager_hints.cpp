@@ -1,4 +1,4 @@
-#include "platform/window_manager_hints.h"
+#include "platform/x11/window_manager_hints.h"
 
 #include <X11/Xatom.h>
 

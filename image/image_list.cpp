@@ -1,7 +1,7 @@
-#include "platform/image_list.h"
+#include "image/image_list.h"
 
 #include "platform/errors.h"
-#include "platform/xpm.h"
+#include "image/xpm.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/image_container.h"
+#include "image/image_container.h"
 
 #include "platform/errors.h"
 

@@ -1,4 +1,4 @@
-#include "platform/xpm.h"
+#include "image/xpm.h"
 
 #include "platform/errors.h"
 #include "platform/hex_digit.h"

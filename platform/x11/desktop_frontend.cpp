@@ -1,8 +1,8 @@
 #include "platform/frontend.h"
 
-#include "platform/desktop_dialog.h"
-#include "platform/desktop_main_window.h"
-#include "platform/window_manager_hints.h"
+#include "platform/x11/desktop_dialog.h"
+#include "platform/x11/desktop_main_window.h"
+#include "platform/x11/window_manager_hints.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,7 +1,7 @@
-#include "platform/desktop_dialog.h"
+#include "platform/x11/desktop_dialog.h"
 
-#include "platform/dialog_icons.h"
-#include "platform/window_manager_hints.h"
+#include "platform/x11/dialog_icons.h"
+#include "platform/x11/window_manager_hints.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

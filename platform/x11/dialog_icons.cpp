@@ -1,4 +1,4 @@
-#include "platform/dialog_icons.h"
+#include "platform/x11/dialog_icons.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>

@@ -1,6 +1,6 @@
 #pragma once
 // 24-bit uncompressed BMP files with the 40-byte information header.
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 
 #include <array>
 #include <cstdint>

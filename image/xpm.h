@@ -1,6 +1,6 @@
 #pragma once
 // Decoding of XPM images (version 3, the C-source form) into bitmaps.
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 
 #include <memory>
 #include <string_view>

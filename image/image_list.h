@@ -2,8 +2,8 @@
 // An ordered list of pictures filled from an image container. Entries are
 // decoded when they are first fetched, so a run pays only for the pictures
 // it draws; a fetch shares the entry's pixels instead of copying them.
-#include "platform/bitmap.h"
-#include "platform/image_container.h"
+#include "image/bitmap.h"
+#include "image/image_container.h"
 
 #include <memory>
 #include <span>
