@@ -4,8 +4,9 @@
 // run only when every step succeeded.
 #include "app/status_window.h"
 #include "platform/application.h"
+#include "platform/command_line.h"
+#include "platform/process.h"
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,12 @@ extern std::vector<std::string> CommandLineArguments;
 
 int main(int argc, char** argv)
 {
-    // A file size limit must show as a write error, not kill the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    platform::PrepareProcess();
 
-    // A program started with no argument vector at all has argc 0.
-    if (argc > 1)
-        CommandLineArguments.assign(argv + 1, argv + argc);
+    platform::CommandLine const command_line = platform::ReadCommandLine(argc, argv);
+    CommandLineArguments = command_line.arguments;
 
-    platform::Application.Initialize(argv[0]);
+    platform::Application.Initialize(command_line.program_name.c_str());
     frmTilescribe = new TfrmTilescribe();
     platform::Application.Run(TfrmTilescribe::Settings());
     return 0;

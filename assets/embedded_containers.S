@@ -1,5 +1,7 @@
-/* The artwork containers, carried byte for byte in the executable. */
-    .section .rodata
+/* The artwork containers, carried byte for byte in the executable, in the
+   object format's read-only data section, which the build names
+   (READ_ONLY_DATA: .rodata in ELF, .rdata in PE/COFF). */
+    .section READ_ONLY_DATA
 #define CONTAINER(symbol, file) \
     .global symbol##_begin; \
     .global symbol##_end; \
@@ -14,5 +16,3 @@ CONTAINER(ts_ilTiles2, "ilTiles2.imagelist")
 CONTAINER(ts_ilTiles3, "ilTiles3.imagelist")
 CONTAINER(ts_ilMiniMapTiles, "ilMiniMapTiles.imagelist")
 CONTAINER(ts_ilTrees, "ilTrees.imagelist")
-
-    .section .note.GNU-stack,"",@progbits

@@ -181,11 +181,4 @@ void AtomicFile::Commit()
     hidden_.clear();
 }
 
-void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces)
-{
-    AtomicFile file(name);
-    file.Write(pieces);
-    file.Commit();
-}
-
 }
