@@ -2,11 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,26 +106,6 @@ RunResult RunTilescribe(std::vector<std::string> const& args, RunOptions const& 
     std::vector<std::string> argv = { TILESCRIBE_BINARY };
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(TILESCRIBE_BINARY, argv, options);
-}
-
-std::string ReadFile(std::string const& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(std::string const& path, std::string const& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-bool Exists(std::string const& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }
