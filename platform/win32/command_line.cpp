@@ -55,11 +55,11 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line)
             return arguments;
         std::wstring argument;
         wchar_t quote = 0;
-        for (; i < line.size() && (quote || !Separates(line[i])); ++i) {
+        for (size_t const start = i; i < line.size() && (quote || !Separates(line[i])); ++i) {
             wchar_t const c = line[i];
             if (quote && c == quote)
                 quote = 0;
-            else if (!quote && (c == L'"' || c == L'\''))
+            else if (!quote && (c == L'"' || (c == L'\'' && i == start)))
                 quote = c;
             else
                 argument += c;

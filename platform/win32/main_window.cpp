@@ -48,21 +48,28 @@ MainWindow::MainWindow(HWND owner, FormSettings const& settings)
     int const width = frame.right - frame.left;
     int const height = frame.bottom - frame.top;
 
-    // The place it takes when restored.
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
-    RECT work;
-    if (settings.centered && ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
-        x = work.left + (work.right - work.left - width) / 2;
-        y = work.top + (work.bottom - work.top - height) / 2;
-    }
-
-    window_ = ::CreateWindowExW(ex_style, class_name.c_str(), Widen(settings.caption).c_str(), style, x, y, width, height,
-        settings.skip_taskbar ? owner : nullptr, nullptr, Instance(), nullptr);
+    window_ = ::CreateWindowExW(ex_style, class_name.c_str(), Widen(settings.caption).c_str(), style, CW_USEDEFAULT,
+        CW_USEDEFAULT, width, height, settings.skip_taskbar ? owner : nullptr, nullptr, Instance(), nullptr);
     if (!window_)
         return;
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    // Minimised without taking the focus from whatever the user works in.
-    ::ShowWindow(window_, settings.minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+
+    // Shown with the place it takes when restored, minimised without taking
+    // the focus from whatever the user works in.
+    WINDOWPLACEMENT placement {};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(window_, &placement);
+    RECT& place = placement.rcNormalPosition;
+    RECT work;
+    if (settings.centered && ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        // Counted from the work area's corner, as the placement is.
+        place.left = (work.right - work.left - width) / 2;
+        place.top = (work.bottom - work.top - height) / 2;
+    }
+    place.right = place.left + width;
+    place.bottom = place.top + height;
+    placement.showCmd = settings.minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
+    ::SetWindowPlacement(window_, &placement);
 }
 
 MainWindow::~MainWindow()

@@ -58,13 +58,15 @@ struct OpenBox {
 };
 OpenBox* open_box = nullptr;
 
-// When the box first shows: OK gets its accelerator, O.
+// When the box first shows: OK gets its accelerator, O, and the box stays
+// above other windows (MB_TOPMOST alone is not honoured everywhere).
 LRESULT CALLBACK OnActivation(int code, WPARAM w, LPARAM l)
 {
     if (code == HCBT_ACTIVATE && open_box) {
         HWND const box = reinterpret_cast<HWND>(w);
         if (HWND const ok = ::GetDlgItem(box, IDOK))
             ::SetWindowTextW(ok, L"&OK");
+        ::SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     return ::CallNextHookEx(open_box ? open_box->activation : nullptr, code, w, l);
 }
@@ -95,12 +97,12 @@ DialogResult RunMessageDialog(DialogKind kind, std::string const& caption, std::
 
     // The box has no owner: the status window is minimised, and a minimised
     // window hides the windows it owns. Task-modal still disables the status
-    // window while the box is open; the box comes to the front and has a
-    // taskbar button of its own, so it cannot get lost behind anything.
-    // Escape and the close box answer Cancel where there is one, OK
-    // otherwise.
+    // window while the box is open. The box comes to the front, stays above
+    // other windows (the status window too, should the user restore it) and
+    // has a taskbar button of its own, so it cannot get lost. Escape and the
+    // close box answer Cancel where there is one, OK otherwise.
     int const answer = ::MessageBoxW(nullptr, box.text.c_str(), Widen(caption).c_str(),
-        StyleOf(kind) | MB_TASKMODAL | MB_SETFOREGROUND);
+        StyleOf(kind) | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
 
     open_box = nullptr;
     ::UnhookWindowsHookEx(box.keys);
