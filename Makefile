@@ -3,7 +3,8 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test test-sanitize fuzz demo examples docs-pictures contact-sheet bench clean
+.PHONY: deps configure build test test-sanitize fuzz demo examples docs-pictures contact-sheet bench clean \
+	deps-windows windows windows-package test-windows
 
 deps:
 	@scripts/install-deps.sh
@@ -58,8 +59,28 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@bench/run_benchmarks.sh $(BUILD)
 
+# The Windows build: MinGW-w64 cross-compiles build-windows/tilescribe.exe,
+# and its tests run under Wine, beside the Linux program for comparison.
+WINDOWS_BUILD ?= build-windows
+deps-windows:
+	@scripts/install-deps.sh windows
+
+windows: deps-windows
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DTILESCRIBE_LINUX_BINARY=$(abspath $(BUILD))/tilescribe >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe
+
+# A zip of the executable, the README, the map format and the example maps.
+windows-package: windows
+	@scripts/windows-package.sh $(WINDOWS_BUILD)
+
+test-windows: configure windows
+	@cmake --build $(BUILD) -j $(JOBS) --target tilescribe
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
 
 # All 259 sprites over grass at 1:1, numbered, and a wood placed by the
 # object sprite table: build/contact-sheet-sprites.png, build/forest-sprites.png.

@@ -5,6 +5,11 @@ set -e
 PACKAGES="cmake make g++ pkg-config libgtest-dev libbenchmark-dev \
 libfltk1.3-dev libx11-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev"
+# `install-deps.sh windows`: the Windows build (MinGW-w64, GoogleTest's
+# sources to build with it, zip for the package) and Wine to test it.
+# Debian's wine and wine64 run 64-bit programs without the i386 architecture.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"
+[ "${1:-}" = windows ] && PACKAGES=$WINDOWS_PACKAGES
 
 missing=""
 for p in $PACKAGES; do
