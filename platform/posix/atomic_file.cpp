@@ -244,14 +244,16 @@ void AtomicFile::Release(bool whole)
     // half-written picture cannot pass for a whole one.
     if (fd_ >= 0 && mode_ == Mode::InPlace && !whole)
         (void)!::ftruncate(fd_, 0);
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
     if (!hidden_.empty())
         ::unlinkat(folder_, hidden_.c_str(), 0);
     hidden_.clear();
+    // Forgotten once nothing is left to remove or cut, and before the file
+    // descriptors can be used again for something else.
     Forget(ticket_);
     ticket_ = -1;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     if (folder_ >= 0)
         ::close(folder_);
     folder_ = -1;
