@@ -58,19 +58,12 @@ std::string Replace(std::string text, std::string const& from, std::string const
 // any file.
 RunResult RunHeadless(std::string const& program, std::vector<std::string> const& args, bool unprivileged = false)
 {
-    std::vector<std::string> argv = { "/usr/bin/timeout", "120" };
-    if (unprivileged && ::geteuid() == 0)
-        argv.insert(argv.end(), { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" });
-    argv.push_back(program);
+    RunOptions options;
+    options.deadline_seconds = 120;
+    options.as_nobody = unprivileged;
+    std::vector<std::string> argv = { program };
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv[0], argv);
-}
-
-// Width and height of a picture as ImageMagick decodes it.
-std::string PictureSize(std::string const& path)
-{
-    RunResult r = RunProgram("/usr/bin/identify", { "identify", "-format", "%w x %h", path });
-    return r.exit_code == 0 ? r.out : "not a picture: " + r.err;
+    return RunProgram(program, argv, options);
 }
 
 enum class Output { Kept, Deleted, Written };
