@@ -412,8 +412,6 @@ Fault const Faults[] = {
          Scenario run { Draw("out.bmp"), "", { "map.map", "out.bmp" }, {},
              [](std::string const& t) { EXPECT_EQ(PictureSize(t + "/out.bmp"), DrawnSize); } };
          run.options.rlimit_shell = "ulimit -s 24";
-         if (AddressSanitizer)
-             run.skip = "AddressSanitizer itself needs more stack";
          return run;
      } },
 };
