@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake make g++ pkg-config libgtest-dev libbenchmark-dev \
 libfltk1.3-dev libx11-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
-imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev"
+imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev bindfs"
 
 missing=""
 for p in $PACKAGES; do
