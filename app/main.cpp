@@ -1,16 +1,12 @@
 // Tilescribe: draws a rectangle of a tile map file as a 24-bit BMP picture.
 //   tilescribe <Y|N> <map file> <output file> <start x> <start y> <end x> <end y>
-// It prints nothing and always exits with 0; the output file exists after the
-// run only when every step succeeded.
+// It prints nothing and exits with 0 on every path it takes itself; the
+// output file exists after the run only when every step succeeded.
+#include "app/run_driver.h"
 #include "app/status_window.h"
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
-
-#include <string>
-#include <vector>
-
-extern std::vector<std::string> CommandLineArguments;
 
 int main(int argc, char** argv)
 {

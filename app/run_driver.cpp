@@ -1,23 +1,16 @@
+#include "app/run_driver.h"
+
 #include "app/status_window.h"
-#include "map/map_data.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
 
-#include <string>
-#include <vector>
-
-// The run's one map; it lives until the process ends.
 TMapData* MapData = nullptr;
 
-// The command line without the program name; set by main.
 std::vector<std::string> CommandLineArguments;
 
 namespace {
-
-char const Usage[] = "Tilescribe Usage: Tilescribe.exe <Show Trees (Y or N)> <Input Map File> <Output bitmap file> "
-                     "<Start X> <Start Y> <End X> <End Y>";
 
 // An argument that is not present reads as empty text.
 std::string Argument(size_t position)
@@ -25,22 +18,35 @@ std::string Argument(size_t position)
     return position <= CommandLineArguments.size() ? CommandLineArguments[position - 1] : std::string();
 }
 
+// Shows what is wrong with the arguments, followed by the usage line, and
+// ends the run.
+void RefuseArguments(std::string const& problem)
+{
+    platform::ShowErrorMessage(problem + Usage);
+    platform::Application.Terminate();
+}
+
 }
 
 void TfrmTilescribe::tmrFirstRunTimer(platform::TTimer*)
 {
     tmrFirstRun.SetEnabled(false);
-    bool failed = false;
 
     if (CommandLineArguments.size() < 3) {
-        failed = true;
-        platform::ShowErrorMessage(std::string("Error: Wrong number of paramiters specified. ") + Usage);
-        platform::Application.Terminate();
+        RefuseArguments("Error: Wrong number of paramiters specified. ");
+        return;
     }
 
     std::string const ShowTrees = Argument(1);
     std::string const InputMapFile = Argument(2);
     std::string const OutputBitmapFile = Argument(3);
+
+    // With the output's name known, an old picture goes before any failure
+    // is reported, so that a caller never takes it for this run's; the map
+    // itself never goes.
+    bool const output_is_input = platform::SameFile(InputMapFile, OutputBitmapFile);
+    if (!output_is_input)
+        platform::RemoveOldOutput(OutputBitmapFile);
 
     // The first text that is not an integer ends the run here.
     int32_t const StartX = platform::StrToInt(Argument(4));
@@ -49,20 +55,11 @@ void TfrmTilescribe::tmrFirstRunTimer(platform::TTimer*)
     int32_t EndY = platform::StrToInt(Argument(7));
 
     if (!platform::FileExists(InputMapFile)) {
-        failed = true;
-        platform::ShowErrorMessage("Error: Map file " + InputMapFile + " does not exist. " + Usage);
-        platform::Application.Terminate();
-    } else if (platform::SameFile(InputMapFile, OutputBitmapFile)) {
-        // Cleaning up the output would delete the map itself.
-        platform::ShowErrorMessage("Error: Output bitmap file " + OutputBitmapFile + " is the input map file. " + Usage);
-        platform::Application.Terminate();
+        RefuseArguments("Error: Map file " + InputMapFile + " does not exist. ");
         return;
     }
-
-    platform::DeleteRegularFile(OutputBitmapFile);
-
-    if (failed) {
-        platform::Application.Terminate();
+    if (output_is_input) {
+        RefuseArguments("Error: Output bitmap file " + OutputBitmapFile + " is the input map file. ");
         return;
     }
 

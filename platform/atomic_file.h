@@ -1,7 +1,11 @@
 #pragma once
 // Writing a file so that it is never seen half-written: the bytes go to an
 // unnamed (or hidden) file in the target's folder, which takes the target's
-// name only once everything has been written and synced.
+// name only once everything has been written and synced. A name that is a
+// symbolic link is written through: its target is replaced, the link stays.
+// Where the target may be written but not replaced (another user's file in a
+// sticky folder, a file in a folder we may not write), it is written in
+// place, which cannot be atomic: on failure it is cut to length 0.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,13 +32,23 @@ public:
     void Commit();
 
 private:
-    [[noreturn]] void Fail(int error_number);
-    void Discard();
+    enum class Mode { Unnamed, Hidden, InPlace };
 
-    std::string name_;
-    std::string hidden_; // the temporary's name when it has one
+    [[noreturn]] void Fail(int error_number);
+    // Closes what is open and removes the temporary; a file written in
+    // place is cut to length 0 unless it was written whole.
+    void Release(bool whole);
+    bool CreateHidden();
+    bool OpenInPlace();
+    void CopyInPlace(int refusal);
+
+    std::string name_;   // as given, for messages
+    std::string leaf_;   // the target's own name in its folder
+    std::string hidden_; // the temporary's name in that folder, once it has one
+    int folder_ = -1;    // the target's folder: where links lead, not where they lie
     int fd_ = -1;
-    bool unnamed_ = false;
+    int ticket_ = -1;    // for the clean-up should a signal stop the process
+    Mode mode_ = Mode::Unnamed;
 };
 
 // Writes the pieces, in order, as the file's whole content, with the

@@ -1,11 +1,12 @@
 #pragma once
-// Process-wide settings made once at start, before any file is touched.
+// What the process needs from the system before anything else runs.
 
 namespace platform {
 
-// Failures the system would otherwise report by ending the process or by
-// a window of its own (a file size limit, a drive without a disk) come back
-// as errors of the call that met them.
+// Called first thing in main. Failures that the system reports as signals
+// (a file size limit reached, a standard error nobody reads any more) become
+// errors the run reports; a signal that stops the process mid-write first
+// removes the half-written output.
 void PrepareProcess();
 
 }

@@ -42,8 +42,7 @@ void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_
     bool const in_range = StartX >= 0 && StartY >= 0 && StartX < EndX && StartY < EndY
         && EndX < MapWidth - 1 && EndY < MapHeight - 1;
     if (!in_range) {
-        platform::ShowErrorMessage("Error: X Y paramiters are out of range. Tilescribe Usage: Tilescribe.exe <Show Trees (Y or N)> "
-                                   "<Input Map File> <Output bitmap file> <Start X> <Start Y> <End X> <End Y>");
+        platform::ShowErrorMessage(std::string("Error: X Y paramiters are out of range. ") + Usage);
         platform::Application.Terminate();
         return;
     }

@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake make g++ pkg-config libgtest-dev libbenchmark-dev \
 libfltk1.3-dev libx11-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
-imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev"
+imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev bindfs"
 # `install-deps.sh windows`: the Windows build (MinGW-w64, GoogleTest's
 # sources to build with it, zip for the package) and Wine to test it.
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.

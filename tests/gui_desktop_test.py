@@ -68,25 +68,25 @@ class DesktopTest(DesktopCase):
         return status
 
     # The program's own dialogs, answered every way, with the files as the
-    # run leaves them. Rows: name, executable name, argument list, caption,
-    # text, whether an existing output file survives.
+    # run leaves them: the map untouched, an old output gone. Rows: name,
+    # executable name, argument list, caption, text, icon.
     def program_cases(self):
         missing = self.path("missing.map")
         return [
             ("error message", "tilescribe", ["Y", missing, "out.bmp", "0", "0", "1", "1"], "Error",
-             "Error: Map file " + missing + " does not exist. " + USAGE, False, "error"),
+             "Error: Map file " + missing + " does not exist. " + USAGE, "error"),
             ("error message renamed", "a.b.exe", ["Y", missing, "out.bmp", "0", "0", "1", "1"], "Error",
-             "Error: Map file " + missing + " does not exist. " + USAGE, False, "error"),
+             "Error: Map file " + missing + " does not exist. " + USAGE, "error"),
             ("unexpected error renamed", "a.b.exe", ["Y", "map.dat", "out.bmp", "abc", "0", "1", "1"], "a.b",
-             '"abc" is an invalid integer.' + UNEXPECTED_TAIL, True, "error"),
+             '"abc" is an invalid integer.' + UNEXPECTED_TAIL, "error"),
             ("unexpected error", "tilescribe", ["Y", "map.dat", "out.bmp", "abc", "0", "1", "1"], "tilescribe",
-             '"abc" is an invalid integer.' + UNEXPECTED_TAIL, True, "error"),
+             '"abc" is an invalid integer.' + UNEXPECTED_TAIL, "error"),
         ]
 
     def test_program_dialogs(self):
         shots = {"Error": "dialog-error.png", "a.b": "dialog-unexpected.png"}
         renamed = self.copy_as(TILESCRIBE, "a.b.exe")
-        for name, exe, args, caption, text, output_kept, icon in self.program_cases():
+        for name, exe, args, caption, text, icon in self.program_cases():
             for answer in (ENTER, ESCAPE, CLOSE_BOX):
                 with open(self.path("map.dat"), "wb") as f:
                     f.write(map_bytes(3, 3))
@@ -98,7 +98,7 @@ class DesktopTest(DesktopCase):
                     self.check_status_window()
                     self.desktop.keys(*answer)
                     self.assertEqual(self.finish(process), "")
-                    self.assertEqual(os.path.exists(self.path("out.bmp")), output_kept)
+                    self.assertFalse(os.path.exists(self.path("out.bmp")))
                     self.assertEqual(open(self.path("map.dat"), "rb").read(), map_bytes(3, 3))
 
     def test_too_few_arguments(self):

@@ -32,14 +32,6 @@ std::vector<std::string> Args(std::string const& map, std::string const& out)
     return { "Y", map, out, "0", "0", "9", "9" };
 }
 
-std::set<std::string> Names(std::string const& folder)
-{
-    std::set<std::string> names;
-    for (auto const& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 }
 
 TEST(ConcurrentRuns, OneOutputNameEndsWithOneWholePicture)
@@ -57,7 +49,7 @@ TEST(ConcurrentRuns, OneOutputNameEndsWithOneWholePicture)
     }
     ASSERT_EQ(std::set<std::string>(singles.begin(), singles.end()).size(), size_t(Runs)) << "the maps must give different pictures";
     std::set<std::string> const expected_names = [&] {
-        auto names = Names(dir.path());
+        auto names = Listing(dir.path());
         names.insert("shared.bmp");
         return names;
     }();
@@ -79,6 +71,6 @@ TEST(ConcurrentRuns, OneOutputNameEndsWithOneWholePicture)
         std::string const picture = ReadFile(shared);
         EXPECT_NE(std::find(singles.begin(), singles.end(), picture), singles.end())
             << "the picture (" << picture.size() << " bytes) is none of the eight";
-        EXPECT_EQ(Names(dir.path()), expected_names);
+        EXPECT_EQ(Listing(dir.path()), expected_names);
     }
 }

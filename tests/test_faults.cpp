@@ -1,24 +1,34 @@
-// Faults met by the real program: each gives a clear message, exit code 0,
-// and leaves no output file and no temporary file behind.
+// Faults met by the real program, each run in a scratch folder of its own:
+// the message names the file and the cause, the exit code is 0, no file but
+// the output changes, and neither a temporary file nor an old picture that a
+// caller could take for this run's is left behind.
 #include "map/map_data.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/support/bind_mount.h"
 #include "tests/support/map_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
 #include <set>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -41,78 +51,52 @@ constexpr bool AddressSanitizer = false;
 constexpr bool AddressSanitizer = false;
 #endif
 
-// The caption of the program's dialogs is its title, the executable's name.
-std::string const Caption = "tilescribe: ";
+std::string const SmallMap = MapBytes(6, 6);
+std::string const OldPicture = "an old picture";
+// The 5 x 5 cells that Draw asks for.
+std::string const DrawnSize = "200 x 200";
 
-// Every path under the folder, so that a run can be shown to have created,
-// left or removed nothing.
-std::set<std::string> Listing(std::string const& folder)
+// The unexpected-error dialog as standard error shows it.
+std::string Dialog(std::string const& message)
 {
-    std::set<std::string> names;
-    for (auto const& entry : fs::recursive_directory_iterator(folder))
-        names.insert(fs::relative(entry.path(), folder).string());
-    return names;
+    return "tilescribe: " + message + ".\n";
 }
 
-// The nobody account, for faults that root would not meet.
-constexpr char const* Nobody[] = { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" };
-
-// Why the program cannot be run without privileges here, or "" when it can.
-std::string CannotRunUnprivileged()
+std::string CannotCreate(std::string const& name)
 {
-    if (::geteuid() != 0)
-        return "";
-    if (!Exists(Nobody[0]))
-        return "setpriv is missing";
-    std::vector<std::string> argv(std::begin(Nobody), std::end(Nobody));
-    argv.insert(argv.end(), { "/usr/bin/test", "-x", TILESCRIBE_BINARY });
-    if (RunProgram(Nobody[0], argv).exit_code != 0)
-        return "the unprivileged user cannot execute " TILESCRIBE_BINARY;
-    return "";
+    return Dialog("Unable to create file \"" + name + "\"");
 }
 
-// Runs the program as an unprivileged user (as itself when not root).
-RunResult RunUnprivileged(std::vector<std::string> const& args)
+std::string MapMissing(std::string const& name)
 {
-    if (::geteuid() != 0)
-        return RunTilescribe(args);
-    std::vector<std::string> argv(std::begin(Nobody), std::end(Nobody));
-    argv.push_back(TILESCRIBE_BINARY);
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(Nobody[0], argv);
+    return "Error: Error: Map file " + name + " does not exist. ";
 }
 
+// The 5 x 5 cells at the top left of the map, into the output.
+std::vector<std::string> Draw(std::string const& output, std::string const& map = "map.map")
+{
+    return { "Y", map, output, "0", "0", "4", "4" };
+}
+
+// One run of the program in the scratch folder, which holds map.map (6 x 6
+// cells) and is the run's working folder.
 struct Scenario {
     std::vector<std::string> args;
-    RunOptions options;
-    bool unprivileged = false;
-    std::string message; // part of what standard error must show
+    std::string message;        // part of standard error; "" when nothing may be printed
+    std::set<std::string> left; // what the folder holds afterwards
+    RunOptions options = {};
+    std::function<void(std::string const& folder)> check = {};
+    std::shared_ptr<void> keep = {}; // what must last while the program runs
+    std::string skip = {};           // why the case cannot run here
 };
 
 struct Fault {
     char const* name;
-    std::function<Scenario(TempDir const&)> setup;
-    bool needs_plain_address_space = false; // ulimit -v and AddressSanitizer do not mix
+    std::function<Scenario(std::string const& folder)> setup;
 };
 
-std::string const SmallMap = MapBytes(6, 6);
-
-// A map file in the folder, readable by everyone.
-std::string PutMap(TempDir const& dir, std::string const& bytes = SmallMap)
-{
-    std::string const map = dir / "map.bin";
-    WriteFile(map, bytes);
-    ::chmod(map.c_str(), 0644);
-    return map;
-}
-
-std::vector<std::string> Args(std::string const& map, std::string const& out, std::string const& end = "4")
-{
-    return { "Y", map, out, "0", "0", end, end };
-}
-
-// A Unix socket: an existing file that no one can open for reading.
-std::string PutSocket(std::string const& path)
+// A Unix socket: an existing file that no one can open.
+void PutSocket(std::string const& path)
 {
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
@@ -120,53 +104,315 @@ std::string PutSocket(std::string const& path)
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
-    return path;
+}
+
+// An X display that takes connections and never says a word: a listener on
+// the display's TCP port whose connections the kernel accepts and nobody
+// reads.
+struct SilentDisplay {
+    int fd = -1;
+    int number = -1;
+
+    SilentDisplay()
+    {
+        for (int n = 40; n < 100 && number < 0; ++n) {
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(uint16_t(6000 + n));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 8) == 0) {
+                number = n;
+            } else {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+    }
+    ~SilentDisplay()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+std::string NeedsRoot(char const* what)
+{
+    return ::geteuid() == 0 ? "" : std::string(what) + " needs root";
+}
+
+std::string const& BindfsUnavailable()
+{
+    static std::string const reason = BindMount::Unavailable();
+    return reason;
+}
+
+// A folder without unnamed temporary files: store/ shown at fuse/.
+std::shared_ptr<void> MountFuse(std::string const& f)
+{
+    if (!BindfsUnavailable().empty())
+        return nullptr;
+    fs::create_directory(f + "/store");
+    fs::create_directory(f + "/fuse");
+    return std::make_shared<BindMount>(f + "/store", f + "/fuse");
+}
+
+// Setups shared by several cases.
+Scenario OldPictureThenArguments(std::string const& f, std::vector<std::string> const& args, std::string const& message)
+{
+    WriteFile(f + "/out.bmp", OldPicture);
+    return { args, message, { "map.map" } };
+}
+
+Scenario LinkToSomethingElse(std::string const& f, std::function<void(std::string const&)> make_target,
+    std::set<std::string> left)
+{
+    make_target(f);
+    fs::create_symlink("target", f + "/link");
+    left.insert({ "map.map", "link" });
+    return { Draw("link"), CannotCreate("link"), left, {}, [](std::string const& t) {
+                EXPECT_TRUE(fs::is_symlink(t + "/link"));
+            } };
+}
+
+Scenario InPlaceAsNobody(std::string const& f, mode_t folder_mode, std::vector<std::string> const& args, std::string const& message)
+{
+    fs::create_directory(f + "/shared");
+    WriteFile(f + "/shared/out.bmp", OldPicture);
+    ::chmod((f + "/shared").c_str(), folder_mode);
+    ::chmod((f + "/shared/out.bmp").c_str(), 0666);
+    Scenario run { args, message, { "map.map", "shared/", "shared/out.bmp" } };
+    run.options.as_nobody = true;
+    run.skip = NeedsRoot("an old output of another user");
+    if (run.skip.empty())
+        run.skip = CannotRunAsNobody();
+    return run;
 }
 
 Fault const Faults[] = {
-    { "output folder missing", [](TempDir const& dir) {
-         std::string const out = dir / "missing/out.bmp";
-         return Scenario { Args(PutMap(dir), out), {}, false, Caption + "Unable to create file \"" + out + "\"." };
+    // Output that cannot be written.
+    { "output folder missing", [](std::string const&) {
+         return Scenario { Draw("missing/out.bmp"), CannotCreate("missing/out.bmp"), { "map.map" } };
      } },
-    { "output path is a folder", [](TempDir const& dir) {
-         std::string const out = dir / "out.bmp";
-         fs::create_directory(out);
-         return Scenario { Args(PutMap(dir), out), {}, false, Caption + "Unable to create file \"" + out + "\"." };
+    { "output is a folder", [](std::string const& f) {
+         fs::create_directory(f + "/pictures");
+         return Scenario { Draw("pictures"), CannotCreate("pictures"), { "map.map", "pictures/" } };
      } },
-    { "output folder not writable", [](TempDir const& dir) {
-         std::string const folder = dir / "read-only";
-         fs::create_directory(folder);
-         ::chmod(folder.c_str(), 0555);
-         std::string const out = folder + "/out.bmp";
-         return Scenario { Args(PutMap(dir), out), {}, true, Caption + "Unable to create file \"" + out + "\"." };
+    { "output is a named pipe", [](std::string const& f) {
+         ::mkfifo((f + "/pipe").c_str(), 0644);
+         return Scenario { Draw("pipe"), CannotCreate("pipe"), { "map.map", "pipe" }, {},
+             [](std::string const& t) { EXPECT_TRUE(fs::is_fifo(t + "/pipe")); } };
      } },
-    { "file size limit reached mid-write", [](TempDir const& dir) {
+    { "output folder not writable", [](std::string const& f) {
+         fs::create_directory(f + "/locked");
+         ::chmod((f + "/locked").c_str(), 0755);
+         Scenario run { Draw("locked/out.bmp"), CannotCreate("locked/out.bmp"), { "map.map", "locked/" } };
+         run.options.as_nobody = true;
+         run.skip = CannotRunAsNobody();
+         return run;
+     } },
+    { "file size limit reached mid-write", [](std::string const& f) {
          // 25 cells make 120054 bytes; the limit is 100 blocks of 512 bytes.
-         std::string const out = dir / "out.bmp";
-         RunOptions limited;
-         limited.rlimit_shell = "ulimit -f 100";
-         return Scenario { Args(PutMap(dir), out), limited, false,
-             Caption + "Unable to write file \"" + out + "\": File too large." };
+         WriteFile(f + "/out.bmp", OldPicture);
+         Scenario run { Draw("out.bmp"), Dialog("Unable to write file \"out.bmp\": File too large"), { "map.map" } };
+         run.options.rlimit_shell = "ulimit -f 100";
+         return run;
      } },
-    { "memory limit too small for the picture", [](TempDir const& dir) {
+    { "memory limit too small for the picture", [](std::string const& f) {
          // 100 x 100 cells are a picture of 48 MB; the program itself needs far less than the limit.
-         std::string const out = dir / "out.bmp";
-         RunOptions limited;
-         limited.rlimit_shell = "ulimit -v 32768";
-         return Scenario { Args(PutMap(dir, MapBytes(220, 220)), out, "99"), limited, false,
-             Caption + "Out of memory for a picture of 4000 x 4000 pixels." };
-     },
-        true },
-    { "map file unreadable", [](TempDir const& dir) {
-         std::string const map = PutMap(dir);
-         ::chmod(map.c_str(), 0);
-         return Scenario { Args(map, dir / "out.bmp"), {}, true, Caption + "Permission denied." };
+         WriteFile(f + "/big.map", MapBytes(220, 220));
+         Scenario run { { "Y", "big.map", "out.bmp", "0", "0", "99", "99" },
+             Dialog("Out of memory for a picture of 4000 x 4000 pixels"), { "map.map", "big.map" } };
+         run.options.rlimit_shell = "ulimit -v 32768";
+         if (AddressSanitizer)
+             run.skip = "AddressSanitizer reserves more address space than ulimit -v allows";
+         return run;
      } },
-    { "map file present at the check but not to be opened", [](TempDir const& dir) {
+    { "input map given as output", [](std::string const&) {
+         return Scenario { Draw("map.map"), "Output bitmap file map.map is the input map file", { "map.map" } };
+     } },
+    { "output a second name of the input map", [](std::string const& f) {
+         fs::create_hard_link(f + "/map.map", f + "/same.bmp");
+         return Scenario { Draw("same.bmp"), "Output bitmap file same.bmp is the input map file", { "map.map", "same.bmp" } };
+     } },
+
+    // Maps that cannot be read.
+    { "map file unreadable", [](std::string const& f) {
+         WriteFile(f + "/secret.map", SmallMap);
+         ::chmod((f + "/secret.map").c_str(), 0);
+         Scenario run { Draw("out.bmp", "secret.map"), Dialog("Permission denied"), { "map.map", "secret.map" } };
+         run.options.as_nobody = true;
+         run.skip = CannotRunAsNobody();
+         return run;
+     } },
+    { "map file present at the check but not to be opened", [](std::string const& f) {
          // What a map that vanishes after the check meets: the open fails,
          // and the system's text for the failure is shown.
-         std::string const map = PutSocket(dir / "map.sock");
-         return Scenario { Args(map, dir / "out.bmp"), {}, false, Caption + "No such device or address." };
+         PutSocket(f + "/map.sock");
+         return Scenario { Draw("out.bmp", "map.sock"), Dialog("No such device or address"), { "map.map", "map.sock" } };
+     } },
+
+    // Links at the output's name are judged by what they lead to.
+    { "link to a folder", [](std::string const& f) {
+         return LinkToSomethingElse(f, [](std::string const& t) { fs::create_directory(t + "/target"); }, { "target/" });
+     } },
+    { "link to a named pipe", [](std::string const& f) {
+         return LinkToSomethingElse(f, [](std::string const& t) { ::mkfifo((t + "/target").c_str(), 0644); }, { "target" });
+     } },
+    { "link to a socket", [](std::string const& f) {
+         return LinkToSomethingElse(f, [](std::string const& t) { PutSocket(t + "/target"); }, { "target" });
+     } },
+    { "link to a device", [](std::string const& f) {
+         // The null device, made in the scratch folder.
+         bool const made = ::mknod((f + "/device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         fs::create_symlink("device", f + "/target");
+         Scenario run = LinkToSomethingElse(f, [](std::string const&) {}, { "device", "target" });
+         run.check = [](std::string const& t) {
+             EXPECT_TRUE(fs::is_symlink(t + "/link"));
+             EXPECT_TRUE(fs::is_character_file(t + "/device"));
+         };
+         if (!made)
+             run.skip = "no device node can be made here";
+         return run;
+     } },
+    { "links that go round in a circle", [](std::string const& f) {
+         fs::create_symlink("link", f + "/target");
+         return LinkToSomethingElse(f, [](std::string const&) {}, { "target" });
+     } },
+    { "link to a file is written through", [](std::string const& f) {
+         fs::create_directory(f + "/pictures");
+         WriteFile(f + "/pictures/out.bmp", OldPicture);
+         fs::create_symlink("pictures/out.bmp", f + "/link.bmp");
+         return Scenario { Draw("link.bmp"), "", { "map.map", "link.bmp", "pictures/", "pictures/out.bmp" }, {},
+             [](std::string const& t) {
+                 EXPECT_TRUE(fs::is_symlink(t + "/link.bmp"));
+                 EXPECT_EQ(PictureSize(t + "/pictures/out.bmp"), DrawnSize);
+             } };
+     } },
+    { "dangling link into a folder is written through", [](std::string const& f) {
+         fs::create_directory(f + "/pictures");
+         fs::create_symlink(f + "/pictures/new.bmp", f + "/link.bmp");
+         return Scenario { Draw("link.bmp"), "", { "map.map", "link.bmp", "pictures/", "pictures/new.bmp" }, {},
+             [](std::string const& t) {
+                 EXPECT_TRUE(fs::is_symlink(t + "/link.bmp"));
+                 EXPECT_EQ(PictureSize(t + "/pictures/new.bmp"), DrawnSize);
+             } };
+     } },
+    { "dangling link into a missing folder", [](std::string const& f) {
+         fs::create_symlink("missing/new.bmp", f + "/link.bmp");
+         return Scenario { Draw("link.bmp"), CannotCreate("link.bmp"), { "map.map", "link.bmp" } };
+     } },
+    { "the folder link the map is read through, as output", [](std::string const& f) {
+         fs::create_directory(f + "/maps");
+         WriteFile(f + "/maps/m.map", SmallMap);
+         fs::create_symlink("maps", f + "/x");
+         return Scenario { Draw("x", "x/m.map"), CannotCreate("x"), { "map.map", "maps/", "maps/m.map", "x" }, {},
+             [](std::string const& t) {
+                 EXPECT_TRUE(fs::is_symlink(t + "/x"));
+                 EXPECT_EQ(ReadFile(t + "/maps/m.map"), SmallMap);
+             } };
+     } },
+
+    // Once the output's name is known, no old picture survives a failure.
+    { "old picture, three arguments", [](std::string const& f) {
+         return OldPictureThenArguments(f, { "Y", "map.map", "out.bmp" }, Dialog("\"\" is an invalid integer"));
+     } },
+    { "old picture, numbers missing", [](std::string const& f) {
+         return OldPictureThenArguments(f, { "Y", "map.map", "out.bmp", "0", "0" }, Dialog("\"\" is an invalid integer"));
+     } },
+    { "old picture, a number that is not one", [](std::string const& f) {
+         return OldPictureThenArguments(f, { "Y", "map.map", "out.bmp", "abc", "0", "4", "4" },
+             Dialog("\"abc\" is an invalid integer"));
+     } },
+    { "old picture, a number beyond 32 bits", [](std::string const& f) {
+         return OldPictureThenArguments(f, { "Y", "map.map", "out.bmp", "0", "4294967296", "4", "4" },
+             Dialog("\"4294967296\" is an invalid integer"));
+     } },
+
+    // An old output that may be written but not replaced.
+    { "another user's file in a sticky folder is written in place", [](std::string const& f) {
+         Scenario run = InPlaceAsNobody(f, 01777, Draw("shared/out.bmp"), "");
+         run.check = [](std::string const& t) {
+             EXPECT_EQ(PictureSize(t + "/shared/out.bmp"), DrawnSize);
+             struct stat st;
+             ASSERT_EQ(::stat((t + "/shared/out.bmp").c_str(), &st), 0);
+             EXPECT_EQ(st.st_uid, 0u) << "the file was replaced, not written in place";
+         };
+         return run;
+     } },
+    { "another user's file in a sticky folder is cut when the run fails", [](std::string const& f) {
+         Scenario run = InPlaceAsNobody(f, 01777, Draw("shared/out.bmp", "none.map"), MapMissing("none.map"));
+         run.check = [](std::string const& t) { EXPECT_EQ(fs::file_size(t + "/shared/out.bmp"), 0u); };
+         return run;
+     } },
+    { "a writable file in a folder that may not be written is written in place", [](std::string const& f) {
+         Scenario run = InPlaceAsNobody(f, 0755, Draw("shared/out.bmp"), "");
+         run.check = [](std::string const& t) { EXPECT_EQ(PictureSize(t + "/shared/out.bmp"), DrawnSize); };
+         return run;
+     } },
+
+    // A folder without unnamed temporary files: the hidden temporary goes too.
+    { "written on a folder without unnamed temporary files", [](std::string const& f) {
+         Scenario run { Draw("fuse/out.bmp"), "", { "map.map", "store/", "store/out.bmp", "fuse/", "fuse/out.bmp" } };
+         run.keep = MountFuse(f);
+         run.skip = BindfsUnavailable();
+         return run;
+     } },
+    { "file size limit on a folder without unnamed temporary files", [](std::string const& f) {
+         Scenario run { Draw("fuse/out.bmp"), Dialog("Unable to write file \"fuse/out.bmp\": File too large"),
+             { "map.map", "store/", "fuse/" } };
+         run.keep = MountFuse(f);
+         run.skip = BindfsUnavailable();
+         if (run.skip.empty())
+             WriteFile(f + "/store/out.bmp", OldPicture);
+         run.options.rlimit_shell = "ulimit -f 100";
+         return run;
+     } },
+
+    // The hidden name fits wherever the output's own name fits.
+    { "a path of 4,094 bytes", [](std::string const& f) {
+         std::string folder = f;
+         std::set<std::string> left = { "map.map" };
+         std::string relative;
+         while (folder.size() + 1 + 250 + 6 < 4094) {
+             folder += "/" + std::string(250, 'd');
+             relative += std::string(250, 'd') + "/";
+             left.insert(relative);
+         }
+         std::string const last(4094 - folder.size() - 1 - 6, 'e');
+         folder += "/" + last;
+         relative += last + "/";
+         left.insert(relative);
+         left.insert(relative + "x.bmp");
+         fs::create_directories(folder);
+         std::string const out = folder + "/x.bmp";
+         EXPECT_EQ(out.size(), 4094u);
+         return Scenario { Draw(out), "", left };
+     } },
+
+    // The process itself.
+    { "a display that never answers", [](std::string const& f) {
+         WriteFile(f + "/out.bmp", OldPicture);
+         auto display = std::make_shared<SilentDisplay>();
+         Scenario run { Draw("out.bmp", "none.map"), MapMissing("none.map"), { "map.map" } };
+         run.options.set_env = { "DISPLAY=127.0.0.1:" + std::to_string(display->number) };
+         run.options.deadline_seconds = 60;
+         run.keep = display;
+         if (display->number < 0)
+             run.skip = "no display port from 6040 to 6099 is free";
+         return run;
+     } },
+    { "standard error a pipe nobody reads", [](std::string const& f) {
+         WriteFile(f + "/out.bmp", OldPicture);
+         Scenario run { Draw("out.bmp", "none.map"), "", { "map.map" } };
+         run.options.stderr_unread = true;
+         return run;
+     } },
+    { "a stack of 24 KiB", [](std::string const&) {
+         Scenario run { Draw("out.bmp"), "", { "map.map", "out.bmp" }, {},
+             [](std::string const& t) { EXPECT_EQ(PictureSize(t + "/out.bmp"), DrawnSize); } };
+         run.options.rlimit_shell = "ulimit -s 24";
+         return run;
      } },
 };
 
@@ -174,29 +420,32 @@ Fault const Faults[] = {
 
 TEST(Faults, EachGivesItsMessageAndLeavesNoFile)
 {
-    std::string const unprivileged_blocker = CannotRunUnprivileged();
     for (Fault const& fault : Faults) {
         SCOPED_TRACE(fault.name);
-        if (fault.needs_plain_address_space && AddressSanitizer) {
-            std::cout << "skipped: " << fault.name << ": AddressSanitizer reserves more address space than ulimit -v allows\n";
-            continue;
-        }
         TempDir dir;
+        // Runs as nobody must reach the folder and read the map.
         ::chmod(dir.path().c_str(), 0755);
-        Scenario const s = fault.setup(dir);
-        if (s.unprivileged && !unprivileged_blocker.empty()) {
-            std::cout << "skipped: " << fault.name << ": " << unprivileged_blocker << "\n";
+        WriteFile(dir / "map.map", SmallMap);
+        Scenario run = fault.setup(dir.path());
+        if (!run.skip.empty()) {
+            std::cout << "skipped: " << fault.name << ": " << run.skip << "\n";
             continue;
         }
-        auto const before = Listing(dir.path());
+        run.options.cwd = dir.path();
 
-        RunResult const r = s.unprivileged ? RunUnprivileged(s.args) : RunTilescribe(s.args, s.options);
+        RunResult const r = RunTilescribe(run.args, run.options);
 
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(r.signal, 0);
-        EXPECT_NE(r.err.find(s.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(Listing(dir.path()), before);
+        if (run.message.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(r.err.find(run.message), std::string::npos) << r.err;
+        EXPECT_EQ(Listing(dir.path()), run.left);
+        EXPECT_EQ(ReadFile(dir / "map.map"), SmallMap) << "the map must survive";
+        if (run.check)
+            run.check(dir.path());
     }
 }
 
@@ -245,6 +494,8 @@ bool WritingUnnamedFile(pid_t pid, std::string const& folder)
     return false;
 }
 
+// Starts the program headless and silent, with the default action for every
+// signal, as a caller that wants to stop it would have it.
 pid_t Start(std::vector<std::string> const& args)
 {
     pid_t pid = ::fork();
@@ -254,6 +505,11 @@ pid_t Start(std::vector<std::string> const& args)
         ::dup2(devnull, 1);
         ::dup2(devnull, 2);
         ::unsetenv("DISPLAY");
+        for (int s : { SIGHUP, SIGINT, SIGQUIT, SIGTERM })
+            std::signal(s, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         std::vector<char*> argv;
         for (auto const& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -264,12 +520,32 @@ pid_t Start(std::vector<std::string> const& args)
     return pid;
 }
 
+// Waits until the process has created a file in the folder, or has ended.
+// True for a file.
+bool WaitForNewFile(std::string const& folder, pid_t pid)
+{
+    int const watch = ::inotify_init1(IN_CLOEXEC);
+    ::inotify_add_watch(watch, folder.c_str(), IN_CREATE);
+    int const ended = int(::syscall(SYS_pidfd_open, pid, 0));
+    bool created = !fs::is_empty(folder);
+    while (!created) {
+        pollfd fds[2] = { { watch, POLLIN, 0 }, { ended, POLLIN, 0 } };
+        if (::poll(fds, 2, 120 * 1000) <= 0 || !(fds[0].revents & POLLIN))
+            break;
+        created = true;
+    }
+    ::close(ended);
+    ::close(watch);
+    return created;
+}
+
 }
 
 TEST(Faults, KilledMidWriteLeavesNoOutputFile)
 {
     TempDir dir;
-    std::string const map = PutMap(dir, MapBytes(220, 220));
+    std::string const map = dir / "map.bin";
+    WriteFile(map, MapBytes(220, 220));
     std::string const out = dir / "out.bmp";
     auto const before = Listing(dir.path());
 
@@ -300,4 +576,46 @@ TEST(Faults, KilledMidWriteLeavesNoOutputFile)
     ASSERT_TRUE(killed_mid_write) << "the program never held its output open long enough to be killed mid-write";
     EXPECT_FALSE(Exists(out));
     EXPECT_EQ(Listing(dir.path()), before);
+}
+
+// Where the output's folder has no unnamed temporary files (FUSE, NFS, SMB),
+// the picture is written under a hidden name first. A signal that stops the
+// run removes it, and the run ends by that signal, so that the caller sees
+// it; what SIGKILL leaves, the next run into the folder removes.
+TEST(Faults, SignalsMidWriteLeaveNoTemporaryFile)
+{
+    if (!BindfsUnavailable().empty())
+        GTEST_SKIP() << BindfsUnavailable();
+    TempDir dir;
+    WriteFile(dir / "map.bin", MapBytes(220, 220));
+    std::shared_ptr<void> const mount = MountFuse(dir.path());
+    std::string const store = dir / "store";
+    auto const before = Listing(dir.path());
+
+    auto stop_mid_write = [&](int signal_number) {
+        SCOPED_TRACE(strsignal(signal_number));
+        pid_t const pid = Start({ TILESCRIBE_BINARY, "N", dir / "map.bin", dir / "fuse/out.bmp", "0", "0", "218", "218" });
+        ASSERT_GT(pid, 0);
+        bool const writing = WaitForNewFile(store, pid);
+        ::kill(pid, signal_number);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(writing) << "the program ended before it wrote";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+    };
+
+    for (int signal_number : { SIGTERM, SIGINT, SIGHUP }) {
+        stop_mid_write(signal_number);
+        EXPECT_EQ(Listing(dir.path()), before);
+    }
+
+    stop_mid_write(SIGKILL);
+    auto const left = Listing(dir.path());
+    ASSERT_EQ(left.size(), before.size() + 2) << "SIGKILL left no temporary to remove";
+    RunResult const next = RunTilescribe(Draw(dir / "fuse/next.bmp", dir / "map.bin"));
+    EXPECT_EQ(next.err, "");
+    auto expected = before;
+    expected.insert({ "store/next.bmp", "fuse/next.bmp" });
+    EXPECT_EQ(Listing(dir.path()), expected);
 }

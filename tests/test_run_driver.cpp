@@ -58,19 +58,12 @@ std::string Replace(std::string text, std::string const& from, std::string const
 // any file.
 RunResult RunHeadless(std::string const& program, std::vector<std::string> const& args, bool unprivileged = false)
 {
-    std::vector<std::string> argv = { "/usr/bin/timeout", "120" };
-    if (unprivileged && ::geteuid() == 0)
-        argv.insert(argv.end(), { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" });
-    argv.push_back(program);
+    RunOptions options;
+    options.deadline_seconds = 120;
+    options.as_nobody = unprivileged;
+    std::vector<std::string> argv = { program };
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv[0], argv);
-}
-
-// Width and height of a picture as ImageMagick decodes it.
-std::string PictureSize(std::string const& path)
-{
-    RunResult r = RunProgram("/usr/bin/identify", { "identify", "-format", "%w x %h", path });
-    return r.exit_code == 0 ? r.out : "not a picture: " + r.err;
+    return RunProgram(program, argv, options);
 }
 
 enum class Output { Kept, Deleted, Written };
@@ -95,15 +88,17 @@ RunCase const ArgumentCases[] = {
     { "no arguments", {}, WrongNumber, Output::Kept },
     { "one argument", { "Y" }, WrongNumber, Output::Kept },
     { "two arguments", { "Y", MapFile }, WrongNumber, Output::Kept },
-    { "three arguments", { "Y", MapFile, Out }, Unexpected("tilescribe", "\"\" is an invalid integer."), Output::Kept },
+    // From three arguments on the output's name is known: an old output goes
+    // before any failure is reported.
+    { "three arguments", { "Y", MapFile, Out }, Unexpected("tilescribe", "\"\" is an invalid integer."), Output::Deleted },
     { "six arguments", { "Y", MapFile, Out, "0", "0", "1" }, Unexpected("tilescribe", "\"\" is an invalid integer."),
-        Output::Kept },
+        Output::Deleted },
     { "abc as start x; 5 to 7 not examined", { "Y", MapFile, Out, "abc", "x", "", "%" },
-        Unexpected("tilescribe", "\"abc\" is an invalid integer."), Output::Kept },
+        Unexpected("tilescribe", "\"abc\" is an invalid integer."), Output::Deleted },
     { "bad end y", { "Y", MapFile, Out, "0", "0", "1", "1 " }, Unexpected("tilescribe", "\"1 \" is an invalid integer."),
-        Output::Kept },
+        Output::Deleted },
     { "bad number before a missing map", { "Y", "{T}/none.map", Out, "0", "0", "1", "0x" },
-        Unexpected("tilescribe", "\"0x\" is an invalid integer."), Output::Kept },
+        Unexpected("tilescribe", "\"0x\" is an invalid integer."), Output::Deleted },
     { "prefixes and blanks convert", { "N", MapFile, Out, " 1", "$0", "0x3", "%10" }, "", Output::Written, "120 x 120" },
     { "-1 ends at the map's last drawable column and row", { "Y", MapFile, Out, "0", "0", "-1", "-1" }, "", Output::Written,
         "760 x 360" },
@@ -147,16 +142,17 @@ RunCase const OutputCases[] = {
         OutputIsInput("{T}/folder/../link.map"), Output::Kept, "",
         [](std::string const& t) { fs::create_symlink("map.map", t + "/link.map"); },
         [](std::string const& t) { EXPECT_TRUE(fs::is_symlink(t + "/link.map")); } },
-    { "a symbolic link as output is replaced, not its target", { "Y", MapFile, "{T}/link.bmp", "0", "0", "-1", "-1" }, "",
-        Output::Kept, "", [](std::string const& t) { fs::create_symlink("out.bmp", t + "/link.bmp"); },
-        [](std::string const& t) {
-            EXPECT_FALSE(fs::is_symlink(t + "/link.bmp"));
-            EXPECT_EQ(PictureSize(t + "/link.bmp"), "760 x 360");
-        } },
-    { "a dangling symbolic link as output is deleted", { "Y", "{T}/none.map", "{T}/link.bmp", "0", "0", "-1", "-1" },
+    { "a symbolic link as output is written through", { "Y", MapFile, "{T}/link.bmp", "0", "0", "-1", "-1" }, "",
+        Output::Written, "760 x 360", [](std::string const& t) { fs::create_symlink("out.bmp", t + "/link.bmp"); },
+        [](std::string const& t) { EXPECT_TRUE(fs::is_symlink(t + "/link.bmp")); } },
+    { "a symbolic link's target is the old output", { "Y", "{T}/none.map", "{T}/link.bmp", "0", "0", "-1", "-1" },
+        MapMissing("{T}/none.map"), Output::Deleted, "",
+        [](std::string const& t) { fs::create_symlink("out.bmp", t + "/link.bmp"); },
+        [](std::string const& t) { EXPECT_TRUE(fs::is_symlink(t + "/link.bmp")); } },
+    { "a dangling symbolic link as output stays", { "Y", "{T}/none.map", "{T}/link.bmp", "0", "0", "-1", "-1" },
         MapMissing("{T}/none.map"), Output::Kept, "",
         [](std::string const& t) { fs::create_symlink("gone.bmp", t + "/link.bmp"); },
-        [](std::string const& t) { EXPECT_FALSE(Exists(t + "/link.bmp")); } },
+        [](std::string const& t) { EXPECT_TRUE(fs::is_symlink(t + "/link.bmp")); } },
     { "a directory as output stays", { "Y", "{T}/none.map", "{T}/folder", "0", "0", "-1", "-1" },
         MapMissing("{T}/none.map"), Output::Kept, "", {},
         [](std::string const& t) { EXPECT_TRUE(fs::is_directory(t + "/folder")); } },

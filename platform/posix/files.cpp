@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/posix/links.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,13 +23,19 @@ bool FileExists(std::string const& name)
     return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-void DeleteRegularFile(std::string const& name)
+void RemoveOldOutput(std::string const& name)
 {
+    std::string const target = FollowLinks(name);
     struct stat st;
-    if (::lstat(name.c_str(), &st) != 0)
+    if (target.empty() || ::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
-        ::unlink(name.c_str());
+    if (::unlink(target.c_str()) == 0 || (errno != EPERM && errno != EACCES && errno != EBUSY))
+        return;
+    // Refused, as for another user's file in a sticky folder: if it may be
+    // written, its content goes instead, and no old picture survives.
+    int const fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool SameFile(std::string const& a, std::string const& b)
@@ -58,7 +65,7 @@ uint8_t SequentialReader::Refill()
         return 26;
     ssize_t n;
     do
-        n = ::read(fd_, buffer_, sizeof buffer_);
+        n = ::read(fd_, buffer_.get(), BufferSize);
     while (n < 0 && errno == EINTR);
     if (n < 0)
         throw EInOutError(SystemErrorText(errno));

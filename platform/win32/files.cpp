@@ -37,11 +37,21 @@ bool FileExists(std::string const& name)
     return kind == FileKind::Regular || kind == FileKind::Other;
 }
 
-void DeleteRegularFile(std::string const& name)
+void RemoveOldOutput(std::string const& name)
 {
-    std::wstring const wide = Widen(name);
-    if (FactsOf(wide).kind == FileKind::Regular)
-        ::DeleteFileW(wide.c_str());
+    // Through links, which stay: the file they lead to goes.
+    // A read-only file is one the user keeps: neither deleted nor written.
+    std::wstring const target = FollowLinks(Widen(name));
+    FileFacts const facts = target.empty() ? FileFacts {} : FactsOf(target);
+    if (facts.kind != FileKind::Regular || facts.read_only)
+        return;
+    if (::DeleteFileW(target.c_str()) || ::GetLastError() != ERROR_ACCESS_DENIED)
+        return;
+    // No right to delete it: if it may be written, its content goes
+    // instead, and no old picture survives.
+    HANDLE const h = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        ::CloseHandle(h);
 }
 
 namespace {
@@ -93,7 +103,7 @@ uint8_t SequentialReader::Refill()
     if (at_end_)
         return 26;
     DWORD n = 0;
-    if (!::ReadFile(HandleOf(fd_), buffer_, DWORD(sizeof buffer_), &n, nullptr))
+    if (!::ReadFile(HandleOf(fd_), buffer_.get(), DWORD(BufferSize), &n, nullptr))
         RaiseInOut(::GetLastError());
     if (n == 0) {
         at_end_ = true;

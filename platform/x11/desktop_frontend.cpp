@@ -2,6 +2,7 @@
 
 #include "platform/x11/desktop_dialog.h"
 #include "platform/x11/desktop_main_window.h"
+#include "platform/x11/display_probe.h"
 #include "platform/x11/window_manager_hints.h"
 
 #include <FL/Fl.H>
@@ -48,7 +49,7 @@ std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_tit
 {
     // Opened here rather than by the toolkit, which ends the process when
     // there is no display to connect to.
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenDisplayPromptly();
     if (!display)
         return nullptr;
 

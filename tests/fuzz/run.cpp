@@ -9,8 +9,8 @@
 //
 // After each run: the map file is untouched, the folder holds nothing but
 // what was there and possibly the output, and an output file is a whole BMP.
+#include "app/run_driver.h"
 #include "app/status_window.h"
-#include "map/map_data.h"
 #include "platform/application.h"
 
 #include <cstdint>
@@ -25,9 +25,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-extern TMapData* MapData;
-extern std::vector<std::string> CommandLineArguments;
 
 namespace fs = std::filesystem;
 

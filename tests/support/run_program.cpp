@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -27,22 +28,54 @@ std::string ShellQuote(std::string const& s)
 
 }
 
+// The nobody account, for faults that root would not meet: root may read,
+// delete and replace any file.
+constexpr char const* AsNobody[] = { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" };
+
+std::string CannotRunAsNobody()
+{
+    if (::geteuid() != 0)
+        return "";
+    if (!Exists(AsNobody[0]))
+        return "setpriv is missing";
+    std::vector<std::string> argv(std::begin(AsNobody), std::end(AsNobody));
+    argv.insert(argv.end(), { "/usr/bin/test", "-x", TILESCRIBE_BINARY });
+    if (RunProgram(AsNobody[0], argv).exit_code != 0)
+        return "nobody cannot execute " TILESCRIBE_BINARY;
+    return "";
+}
+
 RunResult RunProgram(std::string const& program, std::vector<std::string> const& args, RunOptions const& options)
 {
     int out_pipe[2], err_pipe[2];
     if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    if (options.stderr_unread) {
+        // Closed before the program starts, so that its first message meets it closed.
+        ::close(err_pipe[0]);
+        err_pipe[0] = -1;
+    }
 
     std::vector<std::string> argv_strings;
+    std::string exe = program;
     if (!options.rlimit_shell.empty()) {
         std::string command = options.rlimit_shell + "; exec";
         for (auto const& a : args)
             command += " " + ShellQuote(a);
         argv_strings = { "/bin/sh", "-c", command };
+        exe = "/bin/sh";
     } else {
         argv_strings = args;
     }
-    std::string const exe = options.rlimit_shell.empty() ? program : "/bin/sh";
+    // The wrappers go in front: timeout, then setpriv.
+    if (options.as_nobody && ::geteuid() == 0) {
+        argv_strings.insert(argv_strings.begin(), std::begin(AsNobody), std::end(AsNobody));
+        exe = AsNobody[0];
+    }
+    if (options.deadline_seconds > 0) {
+        argv_strings.insert(argv_strings.begin(), { "/usr/bin/timeout", std::to_string(options.deadline_seconds) });
+        exe = "/usr/bin/timeout";
+    }
 
     pid_t pid = ::fork();
     if (pid < 0)
@@ -71,7 +104,7 @@ RunResult RunProgram(std::string const& program, std::vector<std::string> const&
     RunResult result;
     pollfd fds[2] = { { out_pipe[0], POLLIN, 0 }, { err_pipe[0], POLLIN, 0 } };
     std::string* sinks[2] = { &result.out, &result.err };
-    int open_count = 2;
+    int open_count = options.stderr_unread ? 1 : 2;
     while (open_count > 0) {
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
@@ -106,6 +139,12 @@ RunResult RunTilescribe(std::vector<std::string> const& args, RunOptions const& 
     std::vector<std::string> argv = { TILESCRIBE_BINARY };
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(TILESCRIBE_BINARY, argv, options);
+}
+
+std::string PictureSize(std::string const& path)
+{
+    RunResult r = RunProgram("/usr/bin/identify", { "identify", "-format", "%w x %h", path });
+    return r.exit_code == 0 ? r.out : "not a picture: " + r.err;
 }
 
 }

@@ -17,13 +17,23 @@ struct RunOptions {
     std::vector<std::string> set_env;                   // "NAME=value"
     std::string cwd;                                    // empty: the test's own
     std::string rlimit_shell;                           // e.g. "ulimit -f 100"; runs through /bin/sh
+    bool as_nobody = false;     // as the unprivileged user nobody when the tests run as root
+    int deadline_seconds = 0;   // stopped after so long, with exit code 124; 0: no deadline
+    bool stderr_unread = false; // standard error a pipe whose reading end is already closed
 };
+
+// Why programs cannot be run as nobody here, or "" when they can.
+std::string CannotRunAsNobody();
 
 // Runs `program` with `args` (argv[0] is program).
 RunResult RunProgram(std::string const& program, std::vector<std::string> const& args, RunOptions const& options = {});
 
 // Runs the tilescribe binary headless.
 RunResult RunTilescribe(std::vector<std::string> const& args, RunOptions const& options = {});
+
+// Width and height of a picture as ImageMagick decodes it ("80 x 80"), or
+// what ImageMagick said when it could not.
+std::string PictureSize(std::string const& path);
 
 std::string ReadFile(std::string const& path);
 void WriteFile(std::string const& path, std::string const& bytes);

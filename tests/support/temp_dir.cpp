@@ -32,4 +32,14 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ec);
 }
 
+std::set<std::string> Listing(std::string const& folder)
+{
+    std::set<std::string> names;
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string const name = entry.path().lexically_relative(folder).string();
+        names.insert(!entry.is_symlink() && entry.is_directory() ? name + "/" : name);
+    }
+    return names;
+}
+
 }

@@ -1,4 +1,6 @@
 #pragma once
+// Scratch folders for tests, and what they hold.
+#include <set>
 #include <string>
 
 namespace testing_support {
@@ -17,5 +19,9 @@ public:
 private:
     std::string path_;
 };
+
+// Every entry under the folder, hidden ones included, as paths relative to
+// it; folders end in a slash. Symbolic links are listed, not followed.
+std::set<std::string> Listing(std::string const& folder);
 
 }

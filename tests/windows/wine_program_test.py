@@ -172,6 +172,17 @@ class Headless(unittest.TestCase):
                 self.assertEqual(leftovers(self.dir, ["map.map", "kept.bmp", "folder"]), [])
                 os.chmod(self.path("kept.bmp"), 0o644)
 
+    def test_leftover_temporaries_go(self):
+        """A temporary that a killed run left goes with the next run into the
+        folder; files of other names stay."""
+        self.write("map.map", map_bytes(4, 4))
+        leftover, others = ".tilescribe-4000000-0", [".tilescribe-4000000", ".tilescribe-x-0", "keep.tmp"]
+        for name in [leftover, *others]:
+            self.write(name, b"half a picture")
+        result = self.windows_run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(leftovers(self.dir, ["map.map", "out.bmp"]), sorted(others))
+
     def test_names_beyond_ascii_and_with_blanks(self):
         os.mkdir(self.path("my maps"))
         self.write("my maps/\u00dcbersicht \u5730\u56f3.map", map_bytes(4, 3))
@@ -269,7 +280,7 @@ class OnADesktop(DesktopCase):
             ("error message", "tilescribe.exe", ["Y", "missing.map", "out.bmp", "0", "0", "1", "1"], "Error",
              "Error: Map file missing.map does not exist. " + USAGE, "error", "&OK", False),
             ("unexpected error renamed", "a.b.exe", ["Y", "map.dat", "out.bmp", "abc", "0", "1", "1"], "a.b",
-             '"abc" is an invalid integer.' + UNEXPECTED_TAIL, "error", "&OK,Cancel", True),
+             '"abc" is an invalid integer.' + UNEXPECTED_TAIL, "error", "&OK,Cancel", False),
         ]
 
     def test_program_dialogs(self):

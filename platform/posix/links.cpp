@@ -1,0 +1,61 @@
+#include "platform/posix/links.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::string FolderOf(std::string const& path)
+{
+    size_t const slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string LeafOf(std::string const& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string FollowLinks(std::string const& name)
+{
+    std::string path = name;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return "";
+            // Nothing there: the name itself, or a dangling link's target.
+            // The name must lead nowhere either, or it is a link of /proc
+            // whose target has no path.
+            struct stat through;
+            return ::stat(name.c_str(), &through) != 0 && errno == ENOENT ? path : "";
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            // The end of the chain must be what the system reaches through
+            // the name, which is not so for links of /proc.
+            struct stat through;
+            bool const same = ::stat(name.c_str(), &through) == 0 && through.st_dev == st.st_dev
+                && through.st_ino == st.st_ino;
+            return same ? path : "";
+        }
+        char target[PATH_MAX];
+        ssize_t const n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || size_t(n) >= sizeof target)
+            return "";
+        std::string const next(target, size_t(n));
+        if (next.front() == '/' || path.find('/') == std::string::npos)
+            path = next;
+        else
+            path = path.substr(0, path.rfind('/') + 1) + next;
+    }
+    return "";
+}
+
+}

@@ -1,0 +1,79 @@
+#include "platform/posix/pending_output.h"
+
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+enum State : int { Free, Filling, Armed };
+
+// A run writes one file at a time; a few slots leave room to spare.
+struct Slot {
+    std::atomic<int> state { Free };
+    int folder_fd = -1; // with name: a temporary to remove
+    int fd = -1;        // without name: a file to cut
+    char name[NAME_MAX + 1] = {};
+};
+
+Slot Slots[4];
+
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+
+int Claim(int folder_fd, char const* name, int fd)
+{
+    if (name && std::strlen(name) > NAME_MAX)
+        return -1;
+    for (int i = 0; i < int(std::size(Slots)); ++i) {
+        Slot& slot = Slots[i];
+        int expected = Free;
+        if (!slot.state.compare_exchange_strong(expected, Filling))
+            continue;
+        slot.folder_fd = folder_fd;
+        slot.fd = fd;
+        if (name)
+            std::strcpy(slot.name, name);
+        else
+            slot.name[0] = '\0';
+        slot.state.store(Armed);
+        return i;
+    }
+    return -1;
+}
+
+}
+
+int RememberTemporary(int folder_fd, char const* name)
+{
+    return Claim(folder_fd, name, -1);
+}
+
+int RememberInPlace(int fd)
+{
+    return Claim(-1, nullptr, fd);
+}
+
+void Forget(int ticket)
+{
+    if (ticket >= 0)
+        Slots[ticket].state.store(Free);
+}
+
+void DiscardPendingOutput()
+{
+    for (Slot& slot : Slots) {
+        if (slot.state.load() != Armed)
+            continue;
+        if (slot.name[0])
+            ::unlinkat(slot.folder_fd, slot.name, 0);
+        else
+            (void)!::ftruncate(slot.fd, 0);
+    }
+}
+
+}
