@@ -37,7 +37,7 @@ CLANG_BUILD ?= build-clang
 test-artwork-clang: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target test_artgen_sprites test_terrain_artwork
-	@cd $(CLANG_BUILD) && ctest --output-on-failure --no-tests=error -R '^(ArtgenSprites|TerrainArtwork)[.]Regenerat'
+	@cd $(CLANG_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(ArtgenSprites|TerrainArtwork)[.]Regenerat'
 
 # The libFuzzer harnesses of tests/fuzz (clang), each run for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
