@@ -2,12 +2,18 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build test test-sanitize fuzz demo examples docs-pictures contact-sheet bench clean \
+.PHONY: deps configure build test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
 	deps-windows windows windows-package test-windows
 
+# The Debian packages each command installs: what building and running the
+# program needs, what making its package needs, or everything the tests use.
+DEPS = build
+package: DEPS = package
+test test-sanitize test-artwork-clang test-windows fuzz bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -16,7 +22,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Tests labelled no-sanitize (those that cannot run under the sanitizers) are left out.
@@ -24,7 +30,15 @@ SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE no-sanitize
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE no-sanitize
+
+# artgen must paint the committed artwork whatever the compiler and build
+# type: its regeneration tests in a Clang Debug build.
+CLANG_BUILD ?= build-clang
+test-artwork-clang: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target test_artgen_sprites test_terrain_artwork
+	@cd $(CLANG_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(ArtgenSprites|TerrainArtwork)[.]Regenerat'
 
 # The libFuzzer harnesses of tests/fuzz (clang), each run for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
@@ -36,6 +50,14 @@ fuzz: deps
 
 demo: build
 	@scripts/demo.sh $(BUILD)
+
+# The program, its man page and documents under PREFIX (below DESTDIR when set).
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# $(BUILD)/tilescribe_<version>_amd64.deb, holding what install lays down, under /usr.
+package: build
+	@cmake --build $(BUILD) --target package
 
 # The example maps, made again by mapgen from examples/examples.txt.
 examples: build
@@ -80,7 +102,7 @@ test-windows: configure windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(WINDOWS_BUILD)
 
 # All 259 sprites over grass at 1:1, numbered, and a wood placed by the
 # object sprite table: build/contact-sheet-sprites.png, build/forest-sprites.png.

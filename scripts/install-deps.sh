@@ -1,15 +1,32 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the demo need,
-# and only those that are missing.
+# Installs the Debian packages a task needs, and only those that are missing.
+#   scripts/install-deps.sh build     building and running the program and its tools
+#   scripts/install-deps.sh package   the same, and making the Debian package
+#   scripts/install-deps.sh test      all of that, and what the tests, benchmarks,
+#                                     fuzzing and artwork sheets use (the default)
+#   scripts/install-deps.sh windows   the Windows build, and Wine to test it
+# Packages are installed without their recommendations, so every package a
+# task uses is named here.
 set -e
-PACKAGES="cmake make g++ pkg-config libgtest-dev libbenchmark-dev \
-libfltk1.3-dev libx11-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
-imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev bindfs"
-# `install-deps.sh windows`: the Windows build (MinGW-w64, GoogleTest's
-# sources to build with it, zip for the package) and Wine to test it.
+# libfltk1.3-dev's CMake file names fluid, a recommendation we leave out:
+# CMakeLists.txt finds FLTK by its header and library instead.
+BUILD="cmake make g++ libfltk1.3-dev libx11-dev"
+# CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
+# tells binaries from other files with file.
+PACKAGE="dpkg-dev file"
+TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
+imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs"
+# MinGW-w64, GoogleTest's sources to build with it, and zip for the package;
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"
-[ "${1:-}" = windows ] && PACKAGES=$WINDOWS_PACKAGES
+WINDOWS="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"
+
+case "${1:-test}" in
+  build) PACKAGES="$BUILD" ;;
+  package) PACKAGES="$BUILD $PACKAGE" ;;
+  test) PACKAGES="$BUILD $PACKAGE $TEST" ;;
+  windows) PACKAGES="$WINDOWS" ;;
+  *) echo "usage: $0 [build|package|test|windows]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

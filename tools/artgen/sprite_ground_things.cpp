@@ -1,5 +1,6 @@
 // The small things on the ground: mushrooms, flowers and small plants,
 // stones, logs, cacti and wheat.
+#include "tools/artgen/portable_math.h"
 #include "tools/artgen/sprite_models.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 namespace artgen {
 
 namespace {
-
-constexpr double Pi = 3.14159265358979;
-
-
 
 // A shadow falling to the lower right of something lying at (x, y).
 void GroundShadow(SpriteModel& m, double x, double y, double rx, double ry)
@@ -101,7 +98,7 @@ SpriteModel Flowers(int w, int h, Random& rnd, int style)
             double px = cx, py = h - 1;
             for (double d = 1; d <= len; d += 1.2) {
                 double const u = d / len;
-                double const x = cx + std::cos(a) * d, y = h - 1 + std::sin(a) * d + u * u * len * (style == 6 ? 0.08 : 0.25);
+                double const x = cx + Cos(a) * d, y = h - 1 + Sin(a) * d + u * u * len * (style == 6 ? 0.08 : 0.25);
                 s.shapes.push_back(MakeRod(px, py, x, y, 0.75 * k * (1 - u * 0.4), 0.7 * k * (1 - u * 0.4), stem));
                 if (style == 7 && u > 0.15)
                     for (int side : { -1, 1 })
@@ -122,9 +119,10 @@ SpriteModel Flowers(int w, int h, Random& rnd, int style)
         double const hr = (style == 3 ? 4.2 : style == 8 || style == 9 || style == 13 ? 2.2 : 2.8) * k;
         s.shapes.push_back(MakeRod(bx, h - 1, tx, ty + hr * 0.5, 0.7 * k, 0.6 * k, stem));
         // Two leaves at the foot of each stem.
-        for (int side : { -1, 1 })
-            s.shapes.push_back(MakeRod(bx, h - 2, bx + side * w * 0.2 * rnd.Range(0.7, 1.1), h - 2 - h * rnd.Range(0.12, 0.25),
-                1.3 * k, 0.5 * k, stem));
+        for (int side : { -1, 1 }) {
+            double const rise = rnd.Range(0.12, 0.25), reach = rnd.Range(0.7, 1.1);
+            s.shapes.push_back(MakeRod(bx, h - 2, bx + side * w * 0.2 * reach, h - 2 - h * rise, 1.3 * k, 0.5 * k, stem));
+        }
         if (style == 5 || style == 11 || style == 15) {
             // Spikes: flowers along the top of the stem.
             int const buds = style == 15 ? 1 : 5;

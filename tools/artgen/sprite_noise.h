@@ -16,7 +16,10 @@ inline uint32_t SeedOf(double v)
     return uint32_t(int64_t(v));
 }
 
-// A stream of numbers for laying out one picture.
+// A stream of numbers for laying out one picture. Draw them in statements
+// of their own, or in separate declarations: the order in which one call's
+// arguments are worked out is the compiler's choice (GCC goes right to left,
+// Clang left to right), and a picture must not depend on it.
 class Random {
 public:
     explicit Random(uint32_t seed)

@@ -1,12 +1,12 @@
 #include "tools/artgen/sprite_painter.h"
 
+#include "tools/artgen/portable_math.h"
 #include "tools/artgen/sprite_catalogue.h"
 #include "tools/artgen/sprite_models.h"
 #include "tools/artgen/sprite_quantiser.h"
 #include "tools/artgen/sprite_sizes.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace artgen {
 
@@ -148,8 +148,8 @@ IndexedImage PaintSprite(int index)
     if (role.lean != 0) {
         RotateScene(m.scene, m.base_x, m.base_y, role.lean);
         double const dx = m.top_x - m.base_x, dy = m.top_y - m.base_y;
-        m.top_x = m.base_x + dx * std::cos(role.lean) - dy * std::sin(role.lean);
-        m.top_y = m.base_y + dx * std::sin(role.lean) + dy * std::cos(role.lean);
+        m.top_x = m.base_x + dx * Cos(role.lean) - dy * Sin(role.lean);
+        m.top_y = m.base_y + dx * Sin(role.lean) + dy * Cos(role.lean);
     }
     if (m.casts_shadow)
         AddTreeShadow(m);

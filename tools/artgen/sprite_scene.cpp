@@ -1,5 +1,6 @@
 #include "tools/artgen/sprite_scene.h"
 
+#include "tools/artgen/portable_math.h"
 #include "tools/artgen/sprite_noise.h"
 
 #include <algorithm>
@@ -88,8 +89,8 @@ void Paint(Canvas& c, Scene const& scene, Blob const& b)
             if (Y > b.cut_below)
                 continue;
             double const dx = (X - b.x) / b.rx, dy = (Y - b.y) / b.ry;
-            double const angle = std::atan2(dy, dx);
-            double const radius = 1 + b.wobble * (0.6 * std::sin(3 * angle + p1) + 0.4 * std::sin(5 * angle + p2));
+            double const angle = Atan2(dy, dx);
+            double const radius = 1 + b.wobble * (0.6 * Sin(3 * angle + p1) + 0.4 * Sin(5 * angle + p2));
             double const d = std::sqrt(dx * dx + dy * dy) / radius;
             if (d > 1)
                 continue;
@@ -108,8 +109,8 @@ void Paint(Canvas& c, Scene const& scene, Blob const& b)
             double v = Lit(n) - b.rim * SmoothStep(0.6, 1.0, d) + b.texture * Grain(x, y, b.seed) + b.brightness;
             if (b.ribs > 0) {
                 // Ribs follow the bulge, so they crowd together towards its sides.
-                double const u = std::asin(std::clamp(dx / radius / std::sqrt(std::max(1e-6, 1 - dy * dy / (radius * radius))), -1.0, 1.0));
-                v -= 0.22 * (0.5 + 0.5 * std::cos(u * b.rx * 2 * 3.14159265 / b.ribs));
+                double const u = Asin(std::clamp(dx / radius / std::sqrt(std::max(1e-6, 1 - dy * dy / (radius * radius))), -1.0, 1.0));
+                v -= 0.22 * (0.5 + 0.5 * Cos(u * b.rx * 2 * Pi / b.ribs));
             }
             c.Set(x, y, FromRamp(scene.ramps[size_t(b.ramp)], v), b.group, v);
         }
@@ -178,7 +179,7 @@ void ForEachPoint(Scene& scene, F&& f)
 
 void RotateScene(Scene& scene, double x, double y, double angle)
 {
-    double const c = std::cos(angle), s = std::sin(angle);
+    double const c = Cos(angle), s = Sin(angle);
     ForEachPoint(scene, [&](double& px, double& py) {
         double const dx = px - x, dy = py - y;
         px = x + dx * c - dy * s;

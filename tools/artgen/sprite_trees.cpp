@@ -1,5 +1,6 @@
 // Trees and bushes: trunks, crowns of clustered leaf clumps, fir tiers,
 // cypress spindles, palm fronds and bare branches.
+#include "tools/artgen/portable_math.h"
 #include "tools/artgen/sprite_models.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace artgen {
 
 namespace {
-
-constexpr double Pi = 3.14159265358979;
 
 Ramp Tinted(Ramp r, Random& rnd, double amount)
 {
@@ -59,12 +58,12 @@ void AddCrown(Scene& s, double cx, double cy, double rx, double ry, Random& rnd,
     for (int i = 0; i < ring; ++i) {
         double const a = 2 * Pi * i / ring + rnd.Range(-0.3, 0.3);
         double const d = rnd.Range(0.55, 0.66);
-        clusters.push_back({ cx + std::cos(a) * rx * d, cy + std::sin(a) * ry * d, rc * rnd.Range(0.8, 1.05), 0 });
+        clusters.push_back({ cx + Cos(a) * rx * d, cy + Sin(a) * ry * d, rc * rnd.Range(0.8, 1.05), 0 });
     }
     int const inner = std::clamp(int(rx * ry / 220), 2, 8);
     for (int i = 0; i < inner; ++i) {
         double const a = rnd.Range(0, 2 * Pi), d = std::sqrt(rnd.Next()) * 0.42;
-        clusters.push_back({ cx + std::cos(a) * rx * d, cy + std::sin(a) * ry * d, rc * rnd.Range(0.8, 1.1), 1 });
+        clusters.push_back({ cx + Cos(a) * rx * d, cy + Sin(a) * ry * d, rc * rnd.Range(0.8, 1.1), 1 });
     }
     std::stable_sort(clusters.begin(), clusters.end(), [](Cluster const& a, Cluster const& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.y < b.y;
@@ -80,7 +79,7 @@ void AddCrown(Scene& s, double cx, double cy, double rx, double ry, Random& rnd,
         std::vector<Leaf> leaves;
         for (int i = 0; i < count; ++i) {
             double const a = rnd.Range(0, 2 * Pi), d = std::sqrt(rnd.Next()) * (c.r - leaf * 0.5);
-            leaves.push_back({ c.x + std::cos(a) * d, c.y + std::sin(a) * d * 0.9, d });
+            leaves.push_back({ c.x + Cos(a) * d, c.y + Sin(a) * d * 0.9, d });
         }
         std::stable_sort(leaves.begin(), leaves.end(), [](Leaf const& a, Leaf const& b) { return a.d > b.d; });
         for (Leaf const& l : leaves) {
@@ -144,9 +143,10 @@ SpriteModel LeafyTree(int w, int h, Random& rnd, TreeLook look)
         flare.texture = 0.2;
         s.shapes.push_back(flare);
         s.shapes.push_back(MakeRod(m.base_x, m.base_y - r0 * 0.5, cx, cy + ry * 0.2, r0, r0 * 0.65, trunk_ramp, grain));
-        for (int side : { -1, 1 })
-            s.shapes.push_back(MakeRod(cx, cy + ry * 0.35, cx + side * rx * rnd.Range(0.35, 0.55), cy - ry * rnd.Range(0.0, 0.3),
-                r0 * 0.5, r0 * 0.3, trunk_ramp, grain));
+        for (int side : { -1, 1 }) {
+            double const rise = rnd.Range(0.0, 0.3), reach = rnd.Range(0.35, 0.55);
+            s.shapes.push_back(MakeRod(cx, cy + ry * 0.35, cx + side * rx * reach, cy - ry * rise, r0 * 0.5, r0 * 0.3, trunk_ramp, grain));
+        }
     }
     AddCrown(s, cx, cy, rx, ry, rnd, leaf_ramp);
 
@@ -201,7 +201,7 @@ SpriteModel Fir(int w, int h, Random& rnd)
         double const t = double(i + 1) / tiers;
         double const yb = apex + step * (i + 1);
         double const yt = std::max(apex, yb - step * 1.9);
-        double const hw = w / 2.0 * std::pow(t, 0.85) * rnd.Range(0.9, 1.0);
+        double const hw = w / 2.0 * Pow(t, 0.85) * rnd.Range(0.9, 1.0);
         for (double y = yt; y <= yb; y += 2.1 * k) {
             double const f = (y - yt) / std::max(1.0, yb - yt);
             double const half = hw * (i == 0 ? f : 0.2 + 0.8 * f);
@@ -235,7 +235,8 @@ SpriteModel Cypress(int w, int h, Random& rnd)
     double const k = std::clamp(w / 30.0, 0.7, 1.3);
     for (double y = top; y <= bottom; y += 1.8 * k) {
         double const t = (y - top) / (bottom - top);
-        double const profile = t < 0.6 ? std::pow(std::sin(Pi / 2 * t / 0.6), 0.9) : 1 - 0.5 * std::pow((t - 0.6) / 0.4, 2);
+        double const past = (t - 0.6) / 0.4;
+        double const profile = t < 0.6 ? Pow(Sin(Pi / 2 * t / 0.6), 0.9) : 1 - 0.5 * past * past;
         double const half = std::max(0.8, (w / 2.0 - 1.5 * k) * profile);
         for (double x = -half; x <= half; x += 1.9 * k) {
             double const bx = cx + x + rnd.Range(-0.5, 0.5) * k, by = y + rnd.Range(-0.6, 0.6);
@@ -287,10 +288,10 @@ SpriteModel Palm(int w, int h, Random& rnd)
     for (int i = 0; i < fronds; ++i)
         list.push_back({ 2 * Pi * i / fronds + rnd.Range(-0.25, 0.25), length * rnd.Range(0.75, 1.0) });
     // Fronds reaching back are painted first, under the crown.
-    std::stable_sort(list.begin(), list.end(), [](Frond const& a, Frond const& b) { return std::sin(a.angle) < std::sin(b.angle); });
+    std::stable_sort(list.begin(), list.end(), [](Frond const& a, Frond const& b) { return Sin(a.angle) < Sin(b.angle); });
     bool nuts_done = false;
     for (Frond const& f : list) {
-        if (!nuts_done && std::sin(f.angle) > 0) {
+        if (!nuts_done && Sin(f.angle) > 0) {
             for (int i = 0; i < 3; ++i) {
                 Blob nut;
                 nut.x = tx + (i - 1) * r0 * 1.3;
@@ -302,7 +303,7 @@ SpriteModel Palm(int w, int h, Random& rnd)
             }
             nuts_done = true;
         }
-        double const dx = std::cos(f.angle), dy = std::sin(f.angle) * 0.55;
+        double const dx = Cos(f.angle), dy = Sin(f.angle) * 0.55;
         double px = tx, py = ty;
         for (double d = 1.2; d <= f.length; d += 1.2) {
             double const u = d / f.length;
@@ -311,7 +312,7 @@ SpriteModel Palm(int w, int h, Random& rnd)
             rib.group = 1;
             s.shapes.push_back(rib);
             double const nx = -(y - py), ny = x - px, nl = std::max(1e-6, std::sqrt(nx * nx + ny * ny));
-            double const leaflet = f.length * 0.24 * std::sin(Pi * std::min(1.0, u * 1.1));
+            double const leaflet = f.length * 0.24 * Sin(Pi * std::min(1.0, u * 1.1));
             if (u > 0.08) {
                 for (int side : { -1, 1 }) {
                     Rod l = MakeRod(x, y, x + side * nx / nl * leaflet, y + side * ny / nl * leaflet + leaflet * 0.6, 0.7, 0.45,
@@ -332,15 +333,15 @@ namespace {
 
 void AddBranch(Scene& s, double x, double y, double angle, double length, double r, int depth, int ramp, Random& rnd)
 {
-    double const ex = x + std::cos(angle) * length, ey = y + std::sin(angle) * length;
+    double const ex = x + Cos(angle) * length, ey = y + Sin(angle) * length;
     s.shapes.push_back(MakeRod(x, y, ex, ey, r, r * 0.7, ramp, 0.35));
     if (depth == 0)
         return;
     int const children = rnd.Next() < 0.4 ? 3 : 2;
     for (int i = 0; i < children; ++i) {
         double const spread = (i - (children - 1) / 2.0) * rnd.Range(0.45, 0.75);
-        AddBranch(s, ex, ey, angle + spread + rnd.Range(-0.15, 0.15), length * rnd.Range(0.6, 0.78), std::max(0.55, r * 0.68),
-            depth - 1, ramp, rnd);
+        double const shorter = rnd.Range(0.6, 0.78), turn = rnd.Range(-0.15, 0.15);
+        AddBranch(s, ex, ey, angle + spread + turn, length * shorter, std::max(0.55, r * 0.68), depth - 1, ramp, rnd);
     }
 }
 

@@ -1,0 +1,108 @@
+// Installing and the Debian package: the files `make install` and `make package`
+// lay down, the package's control fields, the man page, and the installed
+// program drawing a map.
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string const Source = SOURCE_DIR;
+std::string const Build = BUILD_DIR;
+
+// Runs a command (args[0] its path) that must succeed; returns its standard output.
+std::string MustRun(std::vector<std::string> const& args, RunOptions const& options = {})
+{
+    RunResult const r = RunProgram(args[0], args, options);
+    EXPECT_EQ(r.exit_code, 0) << args[0] << ":\n" << r.out << r.err;
+    return r.out;
+}
+
+// Every file below root, relative to it, sorted.
+std::vector<std::string> FilesBelow(std::string const& root)
+{
+    std::vector<std::string> files;
+    for (auto const& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory())
+            files.push_back(fs::relative(entry.path(), root).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// What an installed tree must hold, below its prefix, and that its program
+// draws the small example exactly as the program of this build does.
+void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
+{
+    std::vector<std::string> const expected = { "bin/tilescribe", "share/doc/tilescribe/README.md",
+        "share/doc/tilescribe/map-format.md", "share/man/man1/tilescribe.1" };
+    ASSERT_EQ(FilesBelow(prefix), expected);
+    EXPECT_TRUE(ReadFile(prefix + "/share/man/man1/tilescribe.1") == ReadFile(Source + "/docs/tilescribe.1"));
+    EXPECT_TRUE(ReadFile(prefix + "/share/doc/tilescribe/README.md") == ReadFile(Source + "/README.md"));
+    EXPECT_TRUE(ReadFile(prefix + "/share/doc/tilescribe/map-format.md") == ReadFile(Source + "/docs/map-format.md"));
+
+    struct stat st {};
+    ASSERT_EQ(::stat((prefix + "/bin/tilescribe").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+
+    std::string const installed = scratch / "installed.bmp", built = scratch / "built.bmp";
+    std::string const map = Source + "/examples/small.map";
+    RunResult const run = RunProgram(prefix + "/bin/tilescribe", { "tilescribe", "Y", map, installed, "0", "0", "-1", "-1" });
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    RunTilescribe({ "Y", map, built, "0", "0", "-1", "-1" });
+    EXPECT_EQ(MustRun({ "/usr/bin/identify", "-format", "%m %z", installed }), "BMP3 8");
+    EXPECT_TRUE(ReadFile(installed) == ReadFile(built)) << "the installed program draws another picture";
+}
+
+}
+
+TEST(Installing, HonoursPrefixAndDestdir)
+{
+    TempDir dir;
+    // The prefix lies inside the scratch folder too, so that an install that
+    // ignored DESTDIR would still write nowhere else.
+    std::string const prefix = dir / "usr", destdir = dir / "stage";
+    RunOptions options;
+    options.set_env = { "DESTDIR=" + destdir };
+    MustRun({ CMAKE_BINARY, "--install", Build, "--prefix", prefix }, options);
+    EXPECT_FALSE(Exists(prefix));
+    ExpectInstalled(destdir + prefix, dir);
+}
+
+TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinary)
+{
+    TempDir dir;
+    MustRun({ CPACK_BINARY, "--config", Build + "/CPackConfig.cmake", "-B", dir / "out" });
+    std::string const deb = dir / "out/tilescribe_" PROJECT_VERSION "_amd64.deb";
+    ASSERT_TRUE(Exists(deb)) << "no " << deb;
+
+    EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Package", "Version", "Architecture" }),
+        "Package: tilescribe\nVersion: " PROJECT_VERSION "\nArchitecture: amd64\n");
+    // dpkg-shlibdeps names the packages of the libraries the binary loads.
+    std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
+    for (char const* library : { "libc6", "libstdc++6", "libfltk1.3", "libx11-6" })
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
+
+    MustRun({ "/usr/bin/dpkg-deb", "-x", deb, dir / "root" });
+    ExpectInstalled(dir / "root/usr", dir);
+}
+
+TEST(ManPage, RendersWithoutAWarning)
+{
+    RunOptions options;
+    options.set_env = { "MANWIDTH=80" };
+    RunResult const r = RunProgram("/usr/bin/man", { "man", "--warnings", "-l", Source + "/docs/tilescribe.1" }, options);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    for (char const* section : { "NAME", "SYNOPSIS", "ARGUMENTS", "NUMBERS", "EXIT STATUS", "MESSAGES", "ENVIRONMENT", "EXAMPLES", "SEE ALSO" })
+        EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+}
