@@ -4,7 +4,7 @@
 #   windows-package.sh BUILD_DIR
 # The same files give the same zip: fixed order, times and permissions.
 set -e
-build=$1
+build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 stage="$build/package"
 zip="$build/tilescribe-windows-x86_64.zip"
@@ -21,7 +21,5 @@ cp "$root"/examples/*.map "$stage/tilescribe/examples/"
 when=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
 find "$stage" -exec touch -d "@$when" {} +
 chmod -R u=rwX,go=rX "$stage"
-cd "$stage"
-find tilescribe -type f | LC_ALL=C sort | TZ=UTC zip -X -q -D "$OLDPWD/$zip" -@
-cd "$OLDPWD"
+(cd "$stage" && find tilescribe -type f | LC_ALL=C sort | TZ=UTC zip -X -q -D "$zip" -@)
 echo "$zip"

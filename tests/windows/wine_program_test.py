@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
@@ -60,6 +61,34 @@ def unexpected(title, message):
 def leftovers(folder, known):
     """Files in the folder that the test did not put there."""
     return sorted(set(os.listdir(folder)) - set(known))
+
+
+class TheExecutable(unittest.TestCase):
+    """One file that runs where it is copied, and the zip it ships in."""
+
+    def test_imports_only_system_libraries(self):
+        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", EXE], capture_output=True, text=True,
+                              check=True).stdout
+        self.assertIn("(Windows GUI)", dump)
+        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)), ["KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
+
+    def test_package_holds_the_program_its_papers_and_maps(self):
+        with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
+            shutil.copy(EXE, build)
+            zips = []
+            for _ in range(2):
+                subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
+                               capture_output=True)
+                with open(os.path.join(build, "tilescribe-windows-x86_64.zip"), "rb") as f:
+                    zips.append(f.read())
+            self.assertEqual(zips[0], zips[1], "the same files give the same zip")
+            with zipfile.ZipFile(os.path.join(build, "tilescribe-windows-x86_64.zip")) as z:
+                maps = sorted("tilescribe/examples/" + n for n in os.listdir(os.path.join(SOURCE_DIR, "examples"))
+                              if n.endswith(".map"))
+                self.assertEqual(z.namelist(), sorted(["tilescribe/README.md", "tilescribe/docs/map-format.md",
+                                                       "tilescribe/tilescribe.exe", *maps]))
+                with open(EXE, "rb") as f:
+                    self.assertEqual(z.read("tilescribe/tilescribe.exe"), f.read())
 
 
 class Headless(unittest.TestCase):
