@@ -6,32 +6,16 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <sys/mman.h>
 
 namespace platform {
 
 namespace {
 
-// Large pictures ask for huge pages: their first touch then costs one fault
-// per 2 MiB instead of one per 4 KiB, which is most of the time a big
-// picture spends in the kernel.
-void PreferHugePages(uint8_t* p, size_t n)
-{
-    size_t constexpr huge = size_t(2) << 20;
-    if (n < 2 * huge)
-        return;
-    uintptr_t const first = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
-    uintptr_t const last = (reinterpret_cast<uintptr_t>(p) + n) & ~(huge - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 std::unique_ptr<uint8_t[]> Allocate(size_t n, int width, int height)
 {
     auto* p = new (std::nothrow) uint8_t[n];
     if (!p)
-        throw EOutOfMemory("Out of memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
-    PreferHugePages(p, n);
+        throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     return std::unique_ptr<uint8_t[]>(p);
 }
 

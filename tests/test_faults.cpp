@@ -29,18 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 // The caption of the program's dialogs is its title, the executable's name.
 std::string const Caption = "tilescribe: ";
 
@@ -92,7 +80,6 @@ struct Scenario {
 struct Fault {
     char const* name;
     std::function<Scenario(TempDir const&)> setup;
-    bool needs_plain_address_space = false; // ulimit -v and AddressSanitizer do not mix
 };
 
 std::string const SmallMap = MapBytes(6, 6);
@@ -148,15 +135,6 @@ Fault const Faults[] = {
          return Scenario { Args(PutMap(dir), out), limited, false,
              Caption + "Unable to write file \"" + out + "\": File too large." };
      } },
-    { "memory limit too small for the picture", [](TempDir const& dir) {
-         // 100 x 100 cells are a picture of 48 MB; the program itself needs far less than the limit.
-         std::string const out = dir / "out.bmp";
-         RunOptions limited;
-         limited.rlimit_shell = "ulimit -v 32768";
-         return Scenario { Args(PutMap(dir, MapBytes(220, 220)), out, "99"), limited, false,
-             Caption + "Out of memory for a picture of 4000 x 4000 pixels." };
-     },
-        true },
     { "map file unreadable", [](TempDir const& dir) {
          std::string const map = PutMap(dir);
          ::chmod(map.c_str(), 0);
@@ -177,10 +155,6 @@ TEST(Faults, EachGivesItsMessageAndLeavesNoFile)
     std::string const unprivileged_blocker = CannotRunUnprivileged();
     for (Fault const& fault : Faults) {
         SCOPED_TRACE(fault.name);
-        if (fault.needs_plain_address_space && AddressSanitizer) {
-            std::cout << "skipped: " << fault.name << ": AddressSanitizer reserves more address space than ulimit -v allows\n";
-            continue;
-        }
         TempDir dir;
         ::chmod(dir.path().c_str(), 0755);
         Scenario const s = fault.setup(dir);

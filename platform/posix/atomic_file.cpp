@@ -151,6 +151,10 @@ void AtomicFile::Write(std::span<std::span<uint8_t const> const> pieces)
 {
     if (!WriteAll(fd_, pieces))
         Fail(errno);
+    // Start the disk on what is written so far while the caller makes the
+    // rest, so that Commit's sync has little left to wait for. Only a hint:
+    // its errors show in that sync.
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void AtomicFile::Commit()
