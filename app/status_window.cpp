@@ -21,7 +21,10 @@ TfrmTilescribe::TfrmTilescribe()
     ilTrees.LoadFromContainer(ContainerBytes(Container::Trees));
 
     tmrFirstRun.OnTimer = [this](platform::TTimer* sender) { tmrFirstRunTimer(sender); };
-    tmrFirstRun.SetInterval(10);
+    // The wait gives a desktop the moment to show the status window before
+    // the run holds up the message loop; with no window to show, the run
+    // starts at once.
+    tmrFirstRun.SetInterval(platform::Application.Presentation().ShowsWindows() ? 10 : 0);
     tmrFirstRun.SetEnabled(true);
 }
 
