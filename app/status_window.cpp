@@ -10,15 +10,18 @@ TfrmTilescribe::TfrmTilescribe()
     // The timer must not fire before every list is filled.
     tmrFirstRun.SetEnabled(false);
 
+    // Through the indexes the build makes: a run reads only the entries it draws.
+    auto fill = [](platform::TImageList& list, assets::Container which) {
+        list.LoadFromContainer(assets::ContainerBytes(which), assets::ContainerIndex(which));
+    };
     using assets::Container;
-    using assets::ContainerBytes;
-    ilTiles0.LoadFromContainer(ContainerBytes(Container::Tiles0));
-    ilTiles1.LoadFromContainer(ContainerBytes(Container::Tiles1));
-    ilTiles2.LoadFromContainer(ContainerBytes(Container::Tiles2));
-    ilTiles3.LoadFromContainer(ContainerBytes(Container::Tiles3));
-    ilMiniMapTiles.LoadFromContainer(ContainerBytes(Container::MiniMapTiles));
+    fill(ilTiles0, Container::Tiles0);
+    fill(ilTiles1, Container::Tiles1);
+    fill(ilTiles2, Container::Tiles2);
+    fill(ilTiles3, Container::Tiles3);
+    fill(ilMiniMapTiles, Container::MiniMapTiles);
     ilTrees.Masked = true;
-    ilTrees.LoadFromContainer(ContainerBytes(Container::Trees));
+    fill(ilTrees, Container::Trees);
 
     tmrFirstRun.OnTimer = [this](platform::TTimer* sender) { tmrFirstRunTimer(sender); };
     // The wait gives a desktop the moment to show the status window before

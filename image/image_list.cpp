@@ -9,24 +9,38 @@ namespace platform {
 
 void TImageList::LoadFromContainer(std::span<uint8_t const> container)
 {
-    ImageContainer c = ReadImageContainer(container);
-    Width = int(c.width);
-    Height = int(c.height);
-    texts_ = std::move(c.texts);
-    decoded_.assign(texts_.size(), {});
+    std::string index = WriteImageContainerIndex(container);
+    LoadFromContainer(container, { reinterpret_cast<uint8_t const*>(index.data()), index.size() });
+    own_index_ = std::move(index);
+    index_ = { reinterpret_cast<uint8_t const*>(own_index_.data()), own_index_.size() };
+}
+
+void TImageList::LoadFromContainer(std::span<uint8_t const> container, std::span<uint8_t const> index)
+{
+    ImageContainer const header = ReadImageContainerHeader(container);
+    Width = int(header.width);
+    Height = int(header.height);
+    container_ = container;
+    index_ = index;
+    own_index_.clear();
+    decoded_.assign(size_t(Count()), {});
+}
+
+TBitmap const& TImageList::Entry(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError("List index (" + std::to_string(index) + ") out of bounds");
+    TBitmap& entry = decoded_[size_t(index)];
+    if (entry.Empty()) {
+        DecodedImage image = DecodeXpm(IndexedRecordText(container_, index_, size_t(index)));
+        entry.Assign(std::move(image.storage), image.transparent);
+    }
+    return entry;
 }
 
 void TImageList::GetBitmap(int index, TBitmap& target) const
 {
-    if (index < 0 || index >= Count())
-        throw EListError("List index (" + std::to_string(index) + ") out of bounds");
-    Slot& slot = decoded_[size_t(index)];
-    if (!slot.storage) {
-        DecodedImage image = DecodeXpm(texts_[size_t(index)]);
-        slot.storage = std::move(image.storage);
-        slot.transparent = image.transparent;
-    }
-    target.Assign(slot.storage, slot.transparent);
+    target.Assign(Entry(index));
 }
 
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -20,20 +21,27 @@ public:
     // Replaces all entries with the images of the container. The bytes must
     // outlive the list.
     void LoadFromContainer(std::span<uint8_t const> container);
+    // The same with the container's index (WriteImageContainerIndex), which
+    // must outlive the list too. Nothing of the container beyond its header
+    // is read until an entry is fetched, so a run touches only the memory of
+    // the entries it draws.
+    void LoadFromContainer(std::span<uint8_t const> container, std::span<uint8_t const> index);
 
-    int Count() const { return int(texts_.size()); }
+    int Count() const { return int(index_.size() / 4); }
 
     // Target takes on entry index: its size, pixels, mask and transparency
     // flag. Raises EListError "List index (%d) out of bounds".
     void GetBitmap(int index, TBitmap& target) const;
 
+    // Entry index itself, for drawing many times over without sharing its
+    // pixels each time. Raises as GetBitmap.
+    TBitmap const& Entry(int index) const;
+
 private:
-    struct Slot {
-        std::shared_ptr<PixelStorage const> storage;
-        bool transparent = false;
-    };
-    std::vector<std::string_view> texts_;
-    mutable std::vector<Slot> decoded_;
+    std::span<uint8_t const> container_;
+    std::span<uint8_t const> index_;
+    std::string own_index_; // the index, when the list made it itself
+    mutable std::vector<TBitmap> decoded_;
 };
 
 }

@@ -38,10 +38,16 @@ struct TRegionPicture {
 class TMapData {
 public:
     static constexpr int MaxCells = 220;
+    using CellColumn = TMapCell[MaxCells + 1];
+    struct FreeGrid {
+        void operator()(CellColumn* grid) const;
+    };
 
     // Cells[x][y]: x (column) 1..220, y (row) 1..220; column 0 and row 0
-    // exist but are never used.
-    TMapCell Cells[MaxCells + 1][MaxCells + 1] {};
+    // exist but are never used. All cells start at 0. The grid's memory comes
+    // zeroed from the system, so that a small map touches only the pages of
+    // its own cells, not all 586 KB.
+    std::unique_ptr<CellColumn[], FreeGrid> Cells { NewGrid() };
     std::unique_ptr<TRegionPicture> RegionBitmap;
     std::unique_ptr<platform::TBitmap> MiniMapBitmap;
     int32_t MapWidth = 0;
@@ -70,8 +76,11 @@ public:
     void LoadFromFile(std::string const& FileName);
     // Fills ObjectSprites with the built-in table.
     void InitObjectSprites();
+
+private:
+    static CellColumn* NewGrid();
 };
 
 // Draws Sprite onto Target with its top-left pixel at (X, Y), leaving the
 // pixels its mask marks as transparent unchanged.
-void DrawSprite(platform::TBitmap& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t TransparentColor);
+void DrawSprite(platform::TBitmap const& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t TransparentColor);
