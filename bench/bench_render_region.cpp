@@ -41,9 +41,21 @@ int64_t PictureBytes(TMapData const& map)
     return int64_t(map.RegionBitmap->Width) * map.RegionBitmap->Height * 3;
 }
 
-void DrawWholeRegion(benchmark::State& state)
+// The whole of examples/full.map with trees, the case the README measures.
+TMapData& ExampleMap()
 {
-    TMapData& map = BigMap();
+    static TMapData* map = [] {
+        BigMap(); // the application and its image lists
+        auto* m = new TMapData();
+        m->LoadFromFile(SOURCE_DIR "/examples/full.map");
+        m->InitObjectSprites();
+        return m;
+    }();
+    return *map;
+}
+
+void DrawAllBands(TMapData& map, benchmark::State& state)
+{
     platform::TBitmap band;
     for (auto _ : state) {
         map.RenderRegion(0, 0, 218, 218, "Y");
@@ -59,7 +71,18 @@ void DrawWholeRegion(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * PictureBytes(map));
 }
+
+void DrawWholeRegion(benchmark::State& state)
+{
+    DrawAllBands(BigMap(), state);
+}
 BENCHMARK(DrawWholeRegion)->Unit(benchmark::kMillisecond);
+
+void DrawWholeExampleMap(benchmark::State& state)
+{
+    DrawAllBands(ExampleMap(), state);
+}
+BENCHMARK(DrawWholeExampleMap)->Unit(benchmark::kMillisecond);
 
 void SaveWholeRegion(benchmark::State& state)
 {

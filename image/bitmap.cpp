@@ -72,9 +72,8 @@ void TBitmap::MakeUnique()
     copy->bytes = Allocate(copy->size(), copy->width, copy->height);
     std::memcpy(copy->bytes.get(), storage_->bytes.get(), copy->size());
     if (storage_->mask) {
-        size_t n = size_t(copy->width) * copy->height;
-        copy->mask = Allocate(n, copy->width, copy->height);
-        std::memcpy(copy->mask.get(), storage_->mask.get(), n);
+        copy->mask = Allocate(copy->size(), copy->width, copy->height);
+        std::memcpy(copy->mask.get(), storage_->mask.get(), copy->size());
     }
     owned_ = copy;
     storage_ = std::move(copy);
@@ -151,20 +150,15 @@ void TBitmap::Draw(int x, int y, TBitmap const& src)
         return;
     }
     MakeUnique();
+    size_t const n = size_t(s.right - s.left) * 3;
     for (int sy = s.top; sy < s.bottom; ++sy) {
-        uint8_t const* from = src.Row(sy);
-        uint8_t const* mask = src.MaskRow(sy);
-        uint8_t* to = owned_->bytes.get() + RowOffset(sy + y);
-        // Copy each run of opaque pixels in one go.
-        int sx = s.left;
-        while (sx < s.right) {
-            while (sx < s.right && mask[sx])
-                ++sx;
-            int const run = sx;
-            while (sx < s.right && !mask[sx])
-                ++sx;
-            std::memcpy(to + size_t(run + x) * 3, from + size_t(run) * 3, size_t(sx - run) * 3);
-        }
+        uint8_t const* from = src.Row(sy) + size_t(s.left) * 3;
+        uint8_t const* keep = src.MaskRow(sy) + size_t(s.left) * 3;
+        uint8_t* to = owned_->bytes.get() + RowOffset(sy + y) + size_t(s.left + x) * 3;
+        // Byte logic rather than runs of opaque pixels: shadows alternate
+        // transparent and opaque pixels, and this runs many bytes at a time.
+        for (size_t i = 0; i < n; ++i)
+            to[i] = uint8_t((to[i] & keep[i]) | (from[i] & ~keep[i]));
     }
 }
 

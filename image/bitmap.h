@@ -20,8 +20,9 @@ struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
 };
 
-// The storage of one picture. The mask, when present, holds one byte per
-// pixel, top row first: 1 where the pixel is transparent.
+// The storage of one picture. The mask, when present, is laid out like the
+// pixel bytes and holds 0xFF in each of the three bytes of a transparent
+// pixel and 0 elsewhere, so that drawing through it is plain byte logic.
 struct PixelStorage {
     int width = 0;
     int height = 0;
@@ -53,9 +54,9 @@ public:
     // Top-down row access (y = 0 is the top row).
     uint8_t const* Row(int y) const { return storage_->bytes.get() + RowOffset(y); }
     uint8_t* MutableRow(int y);
-    uint8_t const* MaskRow(int y) const { return storage_->mask.get() + static_cast<size_t>(y) * storage_->width; }
+    uint8_t const* MaskRow(int y) const { return storage_->mask.get() + RowOffset(y); }
     Color Pixel(int x, int y) const;
-    bool PixelTransparent(int x, int y) const { return HasMask() && MaskRow(y)[x] != 0; }
+    bool PixelTransparent(int x, int y) const { return HasMask() && MaskRow(y)[size_t(x) * 3] != 0; }
 
     // The storage as a BMP file stores it (bottom row first).
     std::span<uint8_t const> StoredRows() const { return { storage_->bytes.get(), storage_->size() }; }

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -140,33 +143,42 @@ std::string_view ColorToken(std::string_view rest)
 
 // Key to colour entry, for keys of up to two characters. The table is kept
 // between images; only the keys one image set are cleared afterwards, which
-// spares clearing all 65536 slots for every picture.
+// spares clearing all 65536 slots for every picture. A slot holds its entry
+// number plus one, so that the zeroed memory calloc gives means "no entry":
+// its pages are touched only where keys fall, not all 256 KiB at start.
 class KeyIndex {
 public:
     KeyIndex()
     {
-        if (Table().empty())
-            Table().assign(65536, -1);
+        if (!Table()) {
+            Table().reset(static_cast<int32_t*>(std::calloc(65536, sizeof(int32_t))));
+            if (!Table())
+                throw std::bad_alloc();
+        }
     }
     ~KeyIndex()
     {
         for (unsigned key : used_)
-            Table()[key] = -1;
+            Table()[key] = 0;
     }
     KeyIndex(KeyIndex const&) = delete;
     KeyIndex& operator=(KeyIndex const&) = delete;
 
     void Set(unsigned key, int32_t entry)
     {
-        Table()[key] = entry;
+        Table()[key] = entry + 1;
         used_.push_back(key);
     }
-    int32_t Get(unsigned key) const { return Table()[key]; }
+    // The entry number, or -1 for a key no colour line set.
+    int32_t Get(unsigned key) const { return Table()[key] - 1; }
 
 private:
-    static std::vector<int32_t>& Table()
+    struct Free {
+        void operator()(int32_t* p) const { std::free(p); }
+    };
+    static std::unique_ptr<int32_t[], Free>& Table()
     {
-        static thread_local std::vector<int32_t> table;
+        static thread_local std::unique_ptr<int32_t[], Free> table;
         return table;
     }
     std::vector<unsigned> used_;
@@ -216,7 +228,7 @@ DecodedImage DecodeXpm(std::string_view text)
     storage->stride = PixelStorage::StrideFor(width);
     // Every pixel and mask byte is written below; only row padding needs zeros.
     storage->bytes = std::make_unique_for_overwrite<uint8_t[]>(storage->size());
-    std::unique_ptr<uint8_t[]> mask = std::make_unique_for_overwrite<uint8_t[]>(size_t(width) * height);
+    std::unique_ptr<uint8_t[]> mask = std::make_unique_for_overwrite<uint8_t[]>(storage->size());
     size_t const padding = storage->stride - size_t(width) * 3;
     bool any_transparent = false;
 
@@ -225,7 +237,7 @@ DecodedImage DecodeXpm(std::string_view text)
         if (row.size() < size_t(width) * size_t(cpp))
             Malformed("short pixel row");
         uint8_t* out = storage->bytes.get() + size_t(height - 1 - y) * storage->stride;
-        uint8_t* m = mask.get() + size_t(y) * width;
+        uint8_t* m = mask.get() + size_t(height - 1 - y) * storage->stride;
         auto const* keys = reinterpret_cast<unsigned char const*>(row.data());
         for (int x = 0; x < width; ++x) {
             unsigned const key = cpp == 1 ? keys[x] : (unsigned(keys[2 * x]) << 8 | keys[2 * x + 1]);
@@ -236,10 +248,14 @@ DecodedImage DecodeXpm(std::string_view text)
             out[3 * x] = e.color.b;
             out[3 * x + 1] = e.color.g;
             out[3 * x + 2] = e.color.r;
-            m[x] = e.transparent;
+            uint8_t const keep = e.transparent ? 0xFF : 0;
+            m[3 * x] = keep;
+            m[3 * x + 1] = keep;
+            m[3 * x + 2] = keep;
             any_transparent |= e.transparent;
         }
         std::memset(out + size_t(width) * 3, 0, padding);
+        std::memset(m + size_t(width) * 3, 0, padding);
     }
     if (any_transparent)
         storage->mask = std::move(mask);

@@ -35,6 +35,8 @@ private:
     std::string hidden_; // the temporary's name when it has one
     int fd_ = -1;
     bool unnamed_ = false;
+    uint64_t written_ = 0;           // bytes written so far
+    uint64_t writeback_started_ = 0; // bytes the disk has been set to work on
 };
 
 // Writes the pieces, in order, as the file's whole content, with the

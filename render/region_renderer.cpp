@@ -77,12 +77,11 @@ void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_
         for (int32_t y = StartY + 1; y <= EndY + 1; ++y)
             for (int32_t x = StartX + 1; x <= EndX + 1; ++x)
                 present[Cells[x][y].ObjectId] = true;
-        platform::TBitmap sprite;
         for (int id = 0; id < 255; ++id) {
             if (!present[id])
                 continue;
             TObjectSprite const& e = ObjectSprites[id];
-            frmTilescribe->ilTrees.GetBitmap(e.ImageIndex, sprite);
+            platform::TBitmap const& sprite = frmTilescribe->ilTrees.Entry(e.ImageIndex);
             picture->SpriteReachUp = std::max(picture->SpriteReachUp, -e.OffsetY);
             picture->SpriteReachDown = std::max(picture->SpriteReachDown, e.OffsetY + sprite.Height() - CellSize);
         }
@@ -95,16 +94,16 @@ void TMapData::DrawRegionBand(platform::TBitmap& Band, int32_t Top)
     TRegionPicture const& p = *RegionBitmap;
     int32_t const bottom = Top + Band.Height();
     int32_t const rows = p.EndY - p.StartY + 1;
-    platform::TBitmap tile;
-    platform::TBitmap sprite;
 
     // Tile pass: the cell rows the band crosses. Tiles cover every pixel,
     // so nothing needs clearing first.
     for (int32_t y = p.StartY + 1 + Top / CellSize; y <= p.StartY + 1 + (bottom - 1) / CellSize; ++y) {
         for (int32_t x = p.StartX + 1; x <= p.EndX + 1; ++x) {
+            // Entries are drawn straight from the lists: sharing their pixels
+            // for every cell costs more than the copy.
             TMapCell const& cell = Cells[x][y];
-            TileSet(cell.Rotation).GetBitmap(cell.Terrain, tile);
-            DrawTile(Band, Top, (x - p.StartX) * CellSize - CellSize, (y - p.StartY) * CellSize - CellSize, tile);
+            DrawTile(Band, Top, (x - p.StartX) * CellSize - CellSize, (y - p.StartY) * CellSize - CellSize,
+                TileSet(cell.Rotation).Entry(cell.Terrain));
         }
     }
 
@@ -122,8 +121,7 @@ void TMapData::DrawRegionBand(platform::TBitmap& Band, int32_t Top)
             if (id == 255)
                 continue;
             TObjectSprite const& e = ObjectSprites[id];
-            frmTilescribe->ilTrees.GetBitmap(e.ImageIndex, sprite);
-            DrawSprite(sprite, Band, (x - p.StartX) * CellSize - CellSize + e.OffsetX,
+            DrawSprite(frmTilescribe->ilTrees.Entry(e.ImageIndex), Band, (x - p.StartX) * CellSize - CellSize + e.OffsetX,
                 (y - p.StartY) * CellSize - CellSize + e.OffsetY - Top, 0);
         }
     }
@@ -132,7 +130,7 @@ void TMapData::DrawRegionBand(platform::TBitmap& Band, int32_t Top)
 // Every sprite goes through its own mask: opaque pure-black pixels (the
 // shadows) show on every sprite alike, and no colour is taken as transparent
 // by its value.
-void DrawSprite(platform::TBitmap& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t)
+void DrawSprite(platform::TBitmap const& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t)
 {
     Target.Draw(X, Y, Sprite);
 }
