@@ -1,6 +1,6 @@
 #pragma once
-// Writing a BMP picture that is drawn band by band while it is written, so
-// that only two bands are ever held in memory, whatever the picture's size.
+// Writing a BMP picture that is drawn band by band as it is written, so that
+// only one band is ever held in memory, whatever the picture's size.
 #include "image/bitmap.h"
 
 #include <functional>
@@ -15,7 +15,7 @@ using DrawBand = std::function<void(TBitmap& band, int top)>;
 // Writes a width x height picture as a BMP file, with the promises and
 // errors of SaveBitmapToFile. The bands are drawn bottom band first, the
 // order in which the file stores its rows, each band_height rows high (the
-// top one may be lower); while one band is written, the next is drawn.
+// top one may be lower), and each is written as soon as it is drawn.
 void SaveBitmapInBands(std::string const& name, int width, int height, int band_height, DrawBand const& draw);
 
 }

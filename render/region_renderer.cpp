@@ -10,8 +10,8 @@ namespace {
 constexpr int CellSize = 40;
 
 // About this many bytes are drawn and written at a time: enough to keep the
-// number of writes small, little enough that a band being drawn and the
-// one being written stay in the processor's cache.
+// number of writes small, little enough that the band stays in the
+// processor's cache from drawing to writing.
 constexpr size_t BandBytes = size_t(512) << 10;
 
 platform::TImageList const& TileSet(int32_t rotation)

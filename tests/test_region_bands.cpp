@@ -233,7 +233,7 @@ TEST_F(RegionBands, SpritesDenseAtEveryBandEdgeOfTheWholeMap)
 
 TEST_F(RegionBands, TheRealProgramDrawsAWholeExampleMapAsTheReferenceDoes)
 {
-    // Many bands of the height the program chooses, drawn while others are written.
+    // Many bands of the height the program chooses.
     std::string const map_file = std::string(SOURCE_DIR) + "/examples/medium.map";
     auto map = std::make_unique<TMapData>();
     map->LoadFromFile(map_file);
@@ -410,9 +410,8 @@ bool SameBytes(std::string const& a, std::string const& b)
 
 // Memory does not grow with the picture: a whole 219 x 219-cell picture of
 // 230 MB is written under an address-space limit of 32 MiB, where once a
-// 48 MB picture ran out of memory. Under that limit not even the writing
-// thread's stack can be had, so bands are drawn and written in turn, and
-// the bytes must be those of a run that overlaps them.
+// 48 MB picture ran out of memory, and its bytes are those of a run without
+// the limit.
 TEST(RegionStream, APictureMuchLargerThanTheMemoryLimitIsWrittenWhole)
 {
     if (testing_support::AddressSanitizer)
