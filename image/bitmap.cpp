@@ -74,6 +74,7 @@ void TBitmap::MakeUnique()
     if (storage_->mask) {
         copy->mask = Allocate(copy->size(), copy->width, copy->height);
         std::memcpy(copy->mask.get(), storage_->mask.get(), copy->size());
+        copy->opaque = storage_->opaque;
     }
     owned_ = copy;
     storage_ = std::move(copy);
@@ -150,13 +151,18 @@ void TBitmap::Draw(int x, int y, TBitmap const& src)
         return;
     }
     MakeUnique();
-    size_t const n = size_t(s.right - s.left) * 3;
+    std::vector<OpaqueSpan> const& opaque = src.storage_->opaque;
     for (int sy = s.top; sy < s.bottom; ++sy) {
-        uint8_t const* from = src.Row(sy) + size_t(s.left) * 3;
-        uint8_t const* keep = src.MaskRow(sy) + size_t(s.left) * 3;
-        uint8_t* to = owned_->bytes.get() + RowOffset(sy + y) + size_t(s.left + x) * 3;
+        int const left = std::max(s.left, opaque.empty() ? 0 : int(opaque[size_t(sy)].begin));
+        int const right = std::min(s.right, opaque.empty() ? src.width_ : int(opaque[size_t(sy)].end));
+        if (left >= right)
+            continue;
+        uint8_t const* from = src.Row(sy) + size_t(left) * 3;
+        uint8_t const* keep = src.MaskRow(sy) + size_t(left) * 3;
+        uint8_t* to = owned_->bytes.get() + RowOffset(sy + y) + size_t(left + x) * 3;
         // Byte logic rather than runs of opaque pixels: shadows alternate
         // transparent and opaque pixels, and this runs many bytes at a time.
+        size_t const n = size_t(right - left) * 3;
         for (size_t i = 0; i < n; ++i)
             to[i] = uint8_t((to[i] & keep[i]) | (from[i] & ~keep[i]));
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace platform {
 
@@ -20,15 +21,23 @@ struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
 };
 
+// Where a row's opaque pixels lie: from begin to end, end excluded.
+struct OpaqueSpan {
+    uint16_t begin = 0, end = 0;
+};
+
 // The storage of one picture. The mask, when present, is laid out like the
 // pixel bytes and holds 0xFF in each of the three bytes of a transparent
-// pixel and 0 elsewhere, so that drawing through it is plain byte logic.
+// pixel and 0 elsewhere, so that drawing through it is plain byte logic; and
+// opaque then holds each row's opaque span (top row first), so that drawing
+// passes over the transparent margins, half of a typical sprite's box.
 struct PixelStorage {
     int width = 0;
     int height = 0;
     size_t stride = 0;
     std::unique_ptr<uint8_t[]> bytes;
     std::unique_ptr<uint8_t[]> mask;
+    std::vector<OpaqueSpan> opaque;
 
     static size_t StrideFor(int width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t(3); }
     size_t size() const { return stride * static_cast<size_t>(height); }
