@@ -10,9 +10,10 @@ TfrmTilescribe::TfrmTilescribe()
     // The timer must not fire before every list is filled.
     tmrFirstRun.SetEnabled(false);
 
-    // Through the indexes the build makes: a run reads only the entries it draws.
+    // From the pictures decoded when the program was built: a run decodes
+    // nothing and reads only the entries it draws.
     auto fill = [](platform::TImageList& list, assets::Container which) {
-        list.LoadFromContainer(assets::ContainerBytes(which), assets::ContainerIndex(which));
+        list.LoadFromDecodedPictures(assets::DecodedPictures(which));
     };
     using assets::Container;
     fill(ilTiles0, Container::Tiles0);

@@ -1,7 +1,7 @@
 // Start-up cost of the artwork: filling the six image lists from the
-// containers carried in the executable, through their indexes as the program
-// does and by reading every record, fetching a few tiles as a small region
-// does, and decoding every tile of one set for comparison.
+// pictures decoded when the program was built, as the program does, and from
+// the containers, reading every record; fetching a few tiles as a small
+// region does; and decoding every tile of one set from its XPM texts.
 #include "assets/embedded_artwork.h"
 #include "image/image_list.h"
 
@@ -18,10 +18,10 @@ constexpr Container All[6] = { Container::Tiles0, Container::Tiles1, Container::
 void FillSixLists(std::array<platform::TImageList, 6>& lists)
 {
     for (size_t i = 0; i < 6; ++i)
-        lists[i].LoadFromContainer(assets::ContainerBytes(All[i]), assets::ContainerIndex(All[i]));
+        lists[i].LoadFromDecodedPictures(assets::DecodedPictures(All[i]));
 }
 
-void FillSixListsThroughIndexes(benchmark::State& state)
+void FillSixListsFromDecodedPictures(benchmark::State& state)
 {
     for (auto _ : state) {
         std::array<platform::TImageList, 6> lists;
@@ -29,7 +29,7 @@ void FillSixListsThroughIndexes(benchmark::State& state)
         benchmark::DoNotOptimize(lists);
     }
 }
-BENCHMARK(FillSixListsThroughIndexes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillSixListsFromDecodedPictures)->Unit(benchmark::kMicrosecond);
 
 void FillSixListsReadingEveryRecord(benchmark::State& state)
 {

@@ -11,14 +11,19 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<uint8_t[]> Allocate(size_t n, int width, int height)
+StorageBytes Allocate(size_t n, int width, int height)
 {
     auto* p = new (std::nothrow) uint8_t[n];
     if (!p)
         throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
-    return std::unique_ptr<uint8_t[]>(p);
+    return StorageBytes(p);
 }
 
+}
+
+StorageBytes NewStorageBytes(size_t n)
+{
+    return StorageBytes(new uint8_t[n]);
 }
 
 void TBitmap::SetSize(int width, int height)

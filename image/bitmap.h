@@ -21,6 +21,23 @@ struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
 };
 
+// The bytes of a storage: allocated for it (and freed with it), or lying in
+// the program's read-only data, where the artwork is carried decoded. The
+// latter are only ever read: a bitmap copies a storage before drawing into
+// one it does not own alone.
+struct FreeStorageBytes {
+    bool owned = true;
+    void operator()(uint8_t* p) const
+    {
+        if (owned)
+            delete[] p;
+    }
+};
+using StorageBytes = std::unique_ptr<uint8_t[], FreeStorageBytes>;
+
+// Bytes allocated for a storage, their contents undefined.
+StorageBytes NewStorageBytes(size_t n);
+
 // Where a row's opaque pixels lie: from begin to end, end excluded.
 struct OpaqueSpan {
     uint16_t begin = 0, end = 0;
@@ -35,8 +52,8 @@ struct PixelStorage {
     int width = 0;
     int height = 0;
     size_t stride = 0;
-    std::unique_ptr<uint8_t[]> bytes;
-    std::unique_ptr<uint8_t[]> mask;
+    StorageBytes bytes;
+    StorageBytes mask;
     std::vector<OpaqueSpan> opaque;
 
     static size_t StrideFor(int width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t(3); }

@@ -18,18 +18,6 @@ struct ImageContainer {
 // Raises platform::Exception when the bytes are not a whole container.
 ImageContainer ReadImageContainer(std::span<uint8_t const> bytes);
 
-// The width and height alone, from the header; texts stays empty. Raises as
-// ReadImageContainer when there is no header.
-ImageContainer ReadImageContainerHeader(std::span<uint8_t const> bytes);
-
 std::string WriteImageContainer(uint32_t width, uint32_t height, std::span<std::string const> texts);
-
-// The container's index: where each record starts (the offset of its size
-// field), one unsigned 32-bit little-endian integer per record. With it an
-// entry is found without reading the records before it.
-std::string WriteImageContainerIndex(std::span<uint8_t const> container);
-
-// The text of record `number`, found through the index.
-std::string_view IndexedRecordText(std::span<uint8_t const> container, std::span<uint8_t const> index, size_t number);
 
 }

@@ -1,7 +1,8 @@
 #include "image/image_list.h"
 
-#include "platform/errors.h"
+#include "image/decoded_pictures.h"
 #include "image/xpm.h"
+#include "platform/errors.h"
 
 #include <string>
 
@@ -9,21 +10,22 @@ namespace platform {
 
 void TImageList::LoadFromContainer(std::span<uint8_t const> container)
 {
-    std::string index = WriteImageContainerIndex(container);
-    LoadFromContainer(container, { reinterpret_cast<uint8_t const*>(index.data()), index.size() });
-    own_index_ = std::move(index);
-    index_ = { reinterpret_cast<uint8_t const*>(own_index_.data()), own_index_.size() };
+    ImageContainer c = ReadImageContainer(container);
+    Width = int(c.width);
+    Height = int(c.height);
+    texts_ = std::move(c.texts);
+    pictures_ = {};
+    decoded_.assign(texts_.size(), {});
 }
 
-void TImageList::LoadFromContainer(std::span<uint8_t const> container, std::span<uint8_t const> index)
+void TImageList::LoadFromDecodedPictures(std::span<uint8_t const> pictures)
 {
-    ImageContainer const header = ReadImageContainerHeader(container);
+    DecodedPicturesHeader const header = ReadDecodedPicturesHeader(pictures);
     Width = int(header.width);
     Height = int(header.height);
-    container_ = container;
-    index_ = index;
-    own_index_.clear();
-    decoded_.assign(size_t(Count()), {});
+    texts_.clear();
+    pictures_ = pictures;
+    decoded_.assign(header.count, {});
 }
 
 TBitmap const& TImageList::Entry(int index) const
@@ -32,7 +34,7 @@ TBitmap const& TImageList::Entry(int index) const
         throw EListError("List index (" + std::to_string(index) + ") out of bounds");
     TBitmap& entry = decoded_[size_t(index)];
     if (entry.Empty()) {
-        DecodedImage image = DecodeXpm(IndexedRecordText(container_, index_, size_t(index)));
+        DecodedImage image = pictures_.empty() ? DecodeXpm(texts_[size_t(index)]) : ReadDecodedPicture(pictures_, size_t(index));
         entry.Assign(std::move(image.storage), image.transparent);
     }
     return entry;

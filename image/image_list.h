@@ -1,13 +1,15 @@
 #pragma once
-// An ordered list of pictures filled from an image container. Entries are
-// decoded when they are first fetched, so a run pays only for the pictures
-// it draws; a fetch shares the entry's pixels instead of copying them.
+// An ordered list of pictures filled from an image container, whose entries
+// are decoded when they are first fetched, or from decoded pictures, whose
+// entries are the carried bytes themselves. Either way a run pays only for
+// the pictures it draws, and a fetch shares the entry's pixels instead of
+// copying them.
 #include "image/bitmap.h"
 #include "image/image_container.h"
 
 #include <memory>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -21,13 +23,13 @@ public:
     // Replaces all entries with the images of the container. The bytes must
     // outlive the list.
     void LoadFromContainer(std::span<uint8_t const> container);
-    // The same with the container's index (WriteImageContainerIndex), which
-    // must outlive the list too. Nothing of the container beyond its header
-    // is read until an entry is fetched, so a run touches only the memory of
-    // the entries it draws.
-    void LoadFromContainer(std::span<uint8_t const> container, std::span<uint8_t const> index);
+    // Replaces all entries with decoded pictures (see decoded_pictures.h).
+    // Nothing beyond the header is read until an entry is fetched, so a run
+    // touches only the memory of the entries it draws. The bytes must
+    // outlive the list.
+    void LoadFromDecodedPictures(std::span<uint8_t const> pictures);
 
-    int Count() const { return int(index_.size() / 4); }
+    int Count() const { return int(decoded_.size()); }
 
     // Target takes on entry index: its size, pixels, mask and transparency
     // flag. Raises EListError "List index (%d) out of bounds".
@@ -38,10 +40,9 @@ public:
     TBitmap const& Entry(int index) const;
 
 private:
-    std::span<uint8_t const> container_;
-    std::span<uint8_t const> index_;
-    std::string own_index_; // the index, when the list made it itself
-    mutable std::vector<TBitmap> decoded_;
+    std::vector<std::string_view> texts_;  // from a container
+    std::span<uint8_t const> pictures_;    // or decoded pictures
+    mutable std::vector<TBitmap> decoded_; // the entries fetched so far
 };
 
 }

@@ -231,9 +231,9 @@ DecodedImage DecodeXpm(std::string_view text)
     storage->height = height;
     storage->stride = PixelStorage::StrideFor(width);
     // Every pixel and mask byte is written below; only row padding needs zeros.
-    storage->bytes = std::make_unique_for_overwrite<uint8_t[]>(storage->size());
+    storage->bytes = NewStorageBytes(storage->size());
     if (masked) {
-        storage->mask = std::make_unique_for_overwrite<uint8_t[]>(storage->size());
+        storage->mask = NewStorageBytes(storage->size());
         storage->opaque.resize(size_t(height));
     }
     size_t const padding = storage->stride - size_t(width) * 3;
