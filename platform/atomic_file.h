@@ -19,8 +19,9 @@ public:
     AtomicFile(AtomicFile const&) = delete;
     AtomicFile& operator=(AtomicFile const&) = delete;
 
-    // Appends the bytes. Raises "Unable to write file "NAME": <cause>" and
-    // removes the temporary file on failure.
+    // Appends the bytes, and sets the disk to work on every few MiB as they
+    // are written. Raises "Unable to write file "NAME": <cause>" and removes
+    // the temporary file on failure.
     void Write(std::span<uint8_t const> bytes);
     void Write(std::span<std::span<uint8_t const> const> pieces);
 
