@@ -300,7 +300,7 @@ protected:
     }
     void TearDown() override
     {
-        frmTilescribe->ilTrees.LoadFromContainer(assets::ContainerBytes(assets::Container::Trees));
+        frmTilescribe->ilTrees.LoadFromDecodedPictures(assets::DecodedPictures(assets::Container::Trees));
     }
 };
 
