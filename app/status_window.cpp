@@ -10,18 +10,25 @@ TfrmTilescribe::TfrmTilescribe()
     // The timer must not fire before every list is filled.
     tmrFirstRun.SetEnabled(false);
 
+    // From the pictures decoded when the program was built: a run decodes
+    // nothing and reads only the entries it draws.
+    auto fill = [](platform::TImageList& list, assets::Container which) {
+        list.LoadFromDecodedPictures(assets::DecodedPictures(which));
+    };
     using assets::Container;
-    using assets::ContainerBytes;
-    ilTiles0.LoadFromContainer(ContainerBytes(Container::Tiles0));
-    ilTiles1.LoadFromContainer(ContainerBytes(Container::Tiles1));
-    ilTiles2.LoadFromContainer(ContainerBytes(Container::Tiles2));
-    ilTiles3.LoadFromContainer(ContainerBytes(Container::Tiles3));
-    ilMiniMapTiles.LoadFromContainer(ContainerBytes(Container::MiniMapTiles));
+    fill(ilTiles0, Container::Tiles0);
+    fill(ilTiles1, Container::Tiles1);
+    fill(ilTiles2, Container::Tiles2);
+    fill(ilTiles3, Container::Tiles3);
+    fill(ilMiniMapTiles, Container::MiniMapTiles);
     ilTrees.Masked = true;
-    ilTrees.LoadFromContainer(ContainerBytes(Container::Trees));
+    fill(ilTrees, Container::Trees);
 
     tmrFirstRun.OnTimer = [this](platform::TTimer* sender) { tmrFirstRunTimer(sender); };
-    tmrFirstRun.SetInterval(10);
+    // The wait gives a desktop the moment to show the status window before
+    // the run holds up the message loop; with no window to show, the run
+    // starts at once.
+    tmrFirstRun.SetInterval(platform::Application.Presentation().ShowsWindows() ? 10 : 0);
     tmrFirstRun.SetEnabled(true);
 }
 

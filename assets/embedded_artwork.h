@@ -1,5 +1,6 @@
 #pragma once
-// The artwork containers carried inside the executable.
+// The artwork carried inside the executable: the containers of XPM texts
+// (for the tools and tests), and their pictures decoded (for the program).
 #include <cstdint>
 #include <span>
 
@@ -8,5 +9,9 @@ namespace assets {
 enum class Container { Tiles0, Tiles1, Tiles2, Tiles3, MiniMapTiles, Trees };
 
 std::span<uint8_t const> ContainerBytes(Container which);
+
+// Its pictures decoded when the program was built (platform::WriteDecodedPictures):
+// what the program itself carries and draws from.
+std::span<uint8_t const> DecodedPictures(Container which);
 
 }

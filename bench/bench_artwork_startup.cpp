@@ -1,6 +1,7 @@
 // Start-up cost of the artwork: filling the six image lists from the
-// containers carried in the executable, fetching a few tiles as a small
-// region does, and decoding every tile of one set for comparison.
+// pictures decoded when the program was built, as the program does, and from
+// the containers, reading every record; fetching a few tiles as a small
+// region does; and decoding every tile of one set from its XPM texts.
 #include "assets/embedded_artwork.h"
 #include "image/image_list.h"
 
@@ -14,7 +15,23 @@ using assets::Container;
 constexpr Container All[6] = { Container::Tiles0, Container::Tiles1, Container::Tiles2, Container::Tiles3,
     Container::MiniMapTiles, Container::Trees };
 
-void FillSixLists(benchmark::State& state)
+void FillSixLists(std::array<platform::TImageList, 6>& lists)
+{
+    for (size_t i = 0; i < 6; ++i)
+        lists[i].LoadFromDecodedPictures(assets::DecodedPictures(All[i]));
+}
+
+void FillSixListsFromDecodedPictures(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::array<platform::TImageList, 6> lists;
+        FillSixLists(lists);
+        benchmark::DoNotOptimize(lists);
+    }
+}
+BENCHMARK(FillSixListsFromDecodedPictures)->Unit(benchmark::kMicrosecond);
+
+void FillSixListsReadingEveryRecord(benchmark::State& state)
 {
     for (auto _ : state) {
         std::array<platform::TImageList, 6> lists;
@@ -23,7 +40,7 @@ void FillSixLists(benchmark::State& state)
         benchmark::DoNotOptimize(lists);
     }
 }
-BENCHMARK(FillSixLists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillSixListsReadingEveryRecord)->Unit(benchmark::kMicrosecond);
 
 // What a 2 x 2 region pays: the lists, then four tiles of different sets
 // and their mini-map colours.
@@ -31,8 +48,7 @@ void FillAndFetchFourTiles(benchmark::State& state)
 {
     for (auto _ : state) {
         std::array<platform::TImageList, 6> lists;
-        for (size_t i = 0; i < 6; ++i)
-            lists[i].LoadFromContainer(assets::ContainerBytes(All[i]));
+        FillSixLists(lists);
         platform::TBitmap b;
         for (int k = 0; k < 4; ++k) {
             lists[size_t(k)].GetBitmap(k * 37, b);

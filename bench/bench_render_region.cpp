@@ -1,5 +1,6 @@
 // The two halves of a big run inside one process: drawing the whole 219 x 219
-// region of a 220 x 220 map with trees, and saving the picture. A whole run
+// region of a 220 x 220 map with trees band by band, and saving the picture,
+// which draws the bands again while it writes them. A whole run
 // (bench/run_benchmarks.sh) adds start-up and reading the map.
 #include "app/status_window.h"
 #include "map/map_data.h"
@@ -7,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -33,26 +36,70 @@ TMapData& BigMap()
     return *map;
 }
 
-void RenderWholeRegion(benchmark::State& state)
+int64_t PictureBytes(TMapData const& map)
 {
-    TMapData& map = BigMap();
+    return int64_t(map.RegionBitmap->Width) * map.RegionBitmap->Height * 3;
+}
+
+// The whole of examples/full.map with trees, the case the README measures.
+TMapData& ExampleMap()
+{
+    static TMapData* map = [] {
+        BigMap(); // the application and its image lists
+        auto* m = new TMapData();
+        m->LoadFromFile(SOURCE_DIR "/examples/full.map");
+        m->InitObjectSprites();
+        return m;
+    }();
+    return *map;
+}
+
+void DrawAllBands(TMapData& map, benchmark::State& state)
+{
+    platform::TBitmap band;
     for (auto _ : state) {
         map.RenderRegion(0, 0, 218, 218, "Y");
-        benchmark::DoNotOptimize(map.RegionBitmap.get());
+        int const height = map.RegionBitmap->Height;
+        int const band_height = map.RegionBitmap->BandHeight;
+        for (int bottom = height; bottom > 0; bottom -= band_height) {
+            int const top = std::max(bottom - band_height, 0);
+            if (band.Empty() || band.Height() != bottom - top)
+                band.SetSize(map.RegionBitmap->Width, bottom - top);
+            map.DrawRegionBand(band, top);
+            benchmark::DoNotOptimize(band.Row(0));
+        }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(map.RegionBitmap->StoredRows().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * PictureBytes(map));
 }
-BENCHMARK(RenderWholeRegion)->Unit(benchmark::kMillisecond);
+
+void DrawWholeRegion(benchmark::State& state)
+{
+    DrawAllBands(BigMap(), state);
+}
+BENCHMARK(DrawWholeRegion)->Unit(benchmark::kMillisecond);
+
+void DrawWholeExampleMap(benchmark::State& state)
+{
+    DrawAllBands(ExampleMap(), state);
+}
+BENCHMARK(DrawWholeExampleMap)->Unit(benchmark::kMillisecond);
 
 void SaveWholeRegion(benchmark::State& state)
 {
     TMapData& map = BigMap();
     map.RenderRegion(0, 0, 218, 218, "Y");
-    std::string const name = "/tmp/tilescribe-bench-" + std::to_string(::getpid()) + ".bmp";
+    // A scratch folder of our own for the picture.
+    std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tilescribe-bench-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    std::string const name = folder + "/region.bmp";
     for (auto _ : state)
         map.SaveRegionBitmap(name);
     std::remove(name.c_str());
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(map.RegionBitmap->StoredRows().size()));
+    ::rmdir(folder.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * PictureBytes(map));
 }
 BENCHMARK(SaveWholeRegion)->Unit(benchmark::kMillisecond);
 

@@ -29,6 +29,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The library packages the program needs, read from the binary by
 # dpkg-shlibdeps rather than listed by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries of the desktop module the program carries are recommended;
+# cpack reads them from the built module (cmake/desktop_recommends.cmake).
+set(CPACK_TILESCRIBE_DESKTOP_MODULE "${CMAKE_BINARY_DIR}/tilescribe_desktop.so")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_SOURCE_DIR}/cmake/desktop_recommends.cmake")
 # The package's binary is stripped of its symbol table, as Debian's are.
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,7 +1,6 @@
 #include "image/bitmap.h"
 
 #include "platform/errors.h"
-#include "platform/memory_hints.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,17 +11,19 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<uint8_t[]> Allocate(size_t n, int width, int height)
+StorageBytes Allocate(size_t n, int width, int height)
 {
     auto* p = new (std::nothrow) uint8_t[n];
     if (!p)
-        throw EOutOfMemory("Out of memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
-    // Large pictures ask for huge pages: most of the time a big picture
-    // spends in the kernel is faulting in its pages.
-    PreferHugePages(p, n);
-    return std::unique_ptr<uint8_t[]>(p);
+        throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    return StorageBytes(p);
 }
 
+}
+
+StorageBytes NewStorageBytes(size_t n)
+{
+    return StorageBytes(new uint8_t[n]);
 }
 
 void TBitmap::SetSize(int width, int height)
@@ -76,9 +77,9 @@ void TBitmap::MakeUnique()
     copy->bytes = Allocate(copy->size(), copy->width, copy->height);
     std::memcpy(copy->bytes.get(), storage_->bytes.get(), copy->size());
     if (storage_->mask) {
-        size_t n = size_t(copy->width) * copy->height;
-        copy->mask = Allocate(n, copy->width, copy->height);
-        std::memcpy(copy->mask.get(), storage_->mask.get(), n);
+        copy->mask = Allocate(copy->size(), copy->width, copy->height);
+        std::memcpy(copy->mask.get(), storage_->mask.get(), copy->size());
+        copy->opaque = storage_->opaque;
     }
     owned_ = copy;
     storage_ = std::move(copy);
@@ -155,20 +156,20 @@ void TBitmap::Draw(int x, int y, TBitmap const& src)
         return;
     }
     MakeUnique();
+    std::vector<OpaqueSpan> const& opaque = src.storage_->opaque;
     for (int sy = s.top; sy < s.bottom; ++sy) {
-        uint8_t const* from = src.Row(sy);
-        uint8_t const* mask = src.MaskRow(sy);
-        uint8_t* to = owned_->bytes.get() + RowOffset(sy + y);
-        // Copy each run of opaque pixels in one go.
-        int sx = s.left;
-        while (sx < s.right) {
-            while (sx < s.right && mask[sx])
-                ++sx;
-            int const run = sx;
-            while (sx < s.right && !mask[sx])
-                ++sx;
-            std::memcpy(to + size_t(run + x) * 3, from + size_t(run) * 3, size_t(sx - run) * 3);
-        }
+        int const left = std::max(s.left, opaque.empty() ? 0 : int(opaque[size_t(sy)].begin));
+        int const right = std::min(s.right, opaque.empty() ? src.width_ : int(opaque[size_t(sy)].end));
+        if (left >= right)
+            continue;
+        uint8_t const* from = src.Row(sy) + size_t(left) * 3;
+        uint8_t const* keep = src.MaskRow(sy) + size_t(left) * 3;
+        uint8_t* to = owned_->bytes.get() + RowOffset(sy + y) + size_t(left + x) * 3;
+        // Byte logic rather than runs of opaque pixels: shadows alternate
+        // transparent and opaque pixels, and this runs many bytes at a time.
+        size_t const n = size_t(right - left) * 3;
+        for (size_t i = 0; i < n; ++i)
+            to[i] = uint8_t((to[i] & keep[i]) | (from[i] & ~keep[i]));
     }
 }
 

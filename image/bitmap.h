@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace platform {
 
@@ -20,14 +21,40 @@ struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
 };
 
-// The storage of one picture. The mask, when present, holds one byte per
-// pixel, top row first: 1 where the pixel is transparent.
+// The bytes of a storage: allocated for it (and freed with it), or lying in
+// the program's read-only data, where the artwork is carried decoded. The
+// latter are only ever read: a bitmap copies a storage before drawing into
+// one it does not own alone.
+struct FreeStorageBytes {
+    bool owned = true;
+    void operator()(uint8_t* p) const
+    {
+        if (owned)
+            delete[] p;
+    }
+};
+using StorageBytes = std::unique_ptr<uint8_t[], FreeStorageBytes>;
+
+// Bytes allocated for a storage, their contents undefined.
+StorageBytes NewStorageBytes(size_t n);
+
+// Where a row's opaque pixels lie: from begin to end, end excluded.
+struct OpaqueSpan {
+    uint16_t begin = 0, end = 0;
+};
+
+// The storage of one picture. The mask, when present, is laid out like the
+// pixel bytes and holds 0xFF in each of the three bytes of a transparent
+// pixel and 0 elsewhere, so that drawing through it is plain byte logic; and
+// opaque then holds each row's opaque span (top row first), so that drawing
+// passes over the transparent margins, half of a typical sprite's box.
 struct PixelStorage {
     int width = 0;
     int height = 0;
     size_t stride = 0;
-    std::unique_ptr<uint8_t[]> bytes;
-    std::unique_ptr<uint8_t[]> mask;
+    StorageBytes bytes;
+    StorageBytes mask;
+    std::vector<OpaqueSpan> opaque;
 
     static size_t StrideFor(int width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t(3); }
     size_t size() const { return stride * static_cast<size_t>(height); }
@@ -53,9 +80,9 @@ public:
     // Top-down row access (y = 0 is the top row).
     uint8_t const* Row(int y) const { return storage_->bytes.get() + RowOffset(y); }
     uint8_t* MutableRow(int y);
-    uint8_t const* MaskRow(int y) const { return storage_->mask.get() + static_cast<size_t>(y) * storage_->width; }
+    uint8_t const* MaskRow(int y) const { return storage_->mask.get() + RowOffset(y); }
     Color Pixel(int x, int y) const;
-    bool PixelTransparent(int x, int y) const { return HasMask() && MaskRow(y)[x] != 0; }
+    bool PixelTransparent(int x, int y) const { return HasMask() && MaskRow(y)[size_t(x) * 3] != 0; }
 
     // The storage as a BMP file stores it (bottom row first).
     std::span<uint8_t const> StoredRows() const { return { storage_->bytes.get(), storage_->size() }; }

@@ -1,23 +1,9 @@
 #include "image/image_container.h"
 
+#include "image/little_endian.h"
 #include "platform/errors.h"
 
 namespace platform {
-
-namespace {
-
-uint32_t ReadU32(std::span<uint8_t const> bytes, size_t at)
-{
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
-}
-
-void AppendU32(std::string& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
-}
 
 ImageContainer ReadImageContainer(std::span<uint8_t const> bytes)
 {

@@ -1,7 +1,8 @@
 #include "image/image_list.h"
 
-#include "platform/errors.h"
+#include "image/decoded_pictures.h"
 #include "image/xpm.h"
+#include "platform/errors.h"
 
 #include <string>
 
@@ -13,20 +14,35 @@ void TImageList::LoadFromContainer(std::span<uint8_t const> container)
     Width = int(c.width);
     Height = int(c.height);
     texts_ = std::move(c.texts);
+    pictures_ = {};
     decoded_.assign(texts_.size(), {});
+}
+
+void TImageList::LoadFromDecodedPictures(std::span<uint8_t const> pictures)
+{
+    DecodedPicturesHeader const header = ReadDecodedPicturesHeader(pictures);
+    Width = int(header.width);
+    Height = int(header.height);
+    texts_.clear();
+    pictures_ = pictures;
+    decoded_.assign(header.count, {});
+}
+
+TBitmap const& TImageList::Entry(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError("List index (" + std::to_string(index) + ") out of bounds");
+    TBitmap& entry = decoded_[size_t(index)];
+    if (entry.Empty()) {
+        DecodedImage image = pictures_.empty() ? DecodeXpm(texts_[size_t(index)]) : ReadDecodedPicture(pictures_, size_t(index));
+        entry.Assign(std::move(image.storage), image.transparent);
+    }
+    return entry;
 }
 
 void TImageList::GetBitmap(int index, TBitmap& target) const
 {
-    if (index < 0 || index >= Count())
-        throw EListError("List index (" + std::to_string(index) + ") out of bounds");
-    Slot& slot = decoded_[size_t(index)];
-    if (!slot.storage) {
-        DecodedImage image = DecodeXpm(texts_[size_t(index)]);
-        slot.storage = std::move(image.storage);
-        slot.transparent = image.transparent;
-    }
-    target.Assign(slot.storage, slot.transparent);
+    target.Assign(Entry(index));
 }
 
 }

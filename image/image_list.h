@@ -1,12 +1,15 @@
 #pragma once
-// An ordered list of pictures filled from an image container. Entries are
-// decoded when they are first fetched, so a run pays only for the pictures
-// it draws; a fetch shares the entry's pixels instead of copying them.
+// An ordered list of pictures filled from an image container, whose entries
+// are decoded when they are first fetched, or from decoded pictures, whose
+// entries are the carried bytes themselves. Either way a run pays only for
+// the pictures it draws, and a fetch shares the entry's pixels instead of
+// copying them.
 #include "image/bitmap.h"
 #include "image/image_container.h"
 
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,20 +23,26 @@ public:
     // Replaces all entries with the images of the container. The bytes must
     // outlive the list.
     void LoadFromContainer(std::span<uint8_t const> container);
+    // Replaces all entries with decoded pictures (see decoded_pictures.h).
+    // Nothing beyond the header is read until an entry is fetched, so a run
+    // touches only the memory of the entries it draws. The bytes must
+    // outlive the list.
+    void LoadFromDecodedPictures(std::span<uint8_t const> pictures);
 
-    int Count() const { return int(texts_.size()); }
+    int Count() const { return int(decoded_.size()); }
 
     // Target takes on entry index: its size, pixels, mask and transparency
     // flag. Raises EListError "List index (%d) out of bounds".
     void GetBitmap(int index, TBitmap& target) const;
 
+    // Entry index itself, for drawing many times over without sharing its
+    // pixels each time. Raises as GetBitmap.
+    TBitmap const& Entry(int index) const;
+
 private:
-    struct Slot {
-        std::shared_ptr<PixelStorage const> storage;
-        bool transparent = false;
-    };
-    std::vector<std::string_view> texts_;
-    mutable std::vector<Slot> decoded_;
+    std::vector<std::string_view> texts_;  // from a container
+    std::span<uint8_t const> pictures_;    // or decoded pictures
+    mutable std::vector<TBitmap> decoded_; // the entries fetched so far
 };
 
 }

@@ -3,9 +3,13 @@
 #include "platform/errors.h"
 #include "platform/hex_digit.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -140,33 +144,42 @@ std::string_view ColorToken(std::string_view rest)
 
 // Key to colour entry, for keys of up to two characters. The table is kept
 // between images; only the keys one image set are cleared afterwards, which
-// spares clearing all 65536 slots for every picture.
+// spares clearing all 65536 slots for every picture. A slot holds its entry
+// number plus one, so that the zeroed memory calloc gives means "no entry":
+// its pages are touched only where keys fall, not all 256 KiB at start.
 class KeyIndex {
 public:
     KeyIndex()
     {
-        if (Table().empty())
-            Table().assign(65536, -1);
+        if (!Table()) {
+            Table().reset(static_cast<int32_t*>(std::calloc(65536, sizeof(int32_t))));
+            if (!Table())
+                throw std::bad_alloc();
+        }
     }
     ~KeyIndex()
     {
         for (unsigned key : used_)
-            Table()[key] = -1;
+            Table()[key] = 0;
     }
     KeyIndex(KeyIndex const&) = delete;
     KeyIndex& operator=(KeyIndex const&) = delete;
 
     void Set(unsigned key, int32_t entry)
     {
-        Table()[key] = entry;
+        Table()[key] = entry + 1;
         used_.push_back(key);
     }
-    int32_t Get(unsigned key) const { return Table()[key]; }
+    // The entry number, or -1 for a key no colour line set.
+    int32_t Get(unsigned key) const { return Table()[key] - 1; }
 
 private:
-    static std::vector<int32_t>& Table()
+    struct Free {
+        void operator()(int32_t* p) const { std::free(p); }
+    };
+    static std::unique_ptr<int32_t[], Free>& Table()
     {
-        static thread_local std::vector<int32_t> table;
+        static thread_local std::unique_ptr<int32_t[], Free> table;
         return table;
     }
     std::vector<unsigned> used_;
@@ -210,23 +223,29 @@ DecodedImage DecodeXpm(std::string_view text)
     if (text.size() / size_t(cpp) / size_t(width) < size_t(height))
         Malformed("short pixel rows");
 
+    // Only a picture with a "None" colour can have a mask.
+    bool const masked = std::any_of(entries.begin(), entries.end(), [](Entry const& e) { return e.transparent; });
+    bool any_transparent = false;
     auto storage = std::make_shared<PixelStorage>();
     storage->width = width;
     storage->height = height;
     storage->stride = PixelStorage::StrideFor(width);
     // Every pixel and mask byte is written below; only row padding needs zeros.
-    storage->bytes = std::make_unique_for_overwrite<uint8_t[]>(storage->size());
-    std::unique_ptr<uint8_t[]> mask = std::make_unique_for_overwrite<uint8_t[]>(size_t(width) * height);
+    storage->bytes = NewStorageBytes(storage->size());
+    if (masked) {
+        storage->mask = NewStorageBytes(storage->size());
+        storage->opaque.resize(size_t(height));
+    }
     size_t const padding = storage->stride - size_t(width) * 3;
-    bool any_transparent = false;
 
     for (int y = 0; y < height; ++y) {
         std::string_view row = reader.Next();
         if (row.size() < size_t(width) * size_t(cpp))
             Malformed("short pixel row");
-        uint8_t* out = storage->bytes.get() + size_t(height - 1 - y) * storage->stride;
-        uint8_t* m = mask.get() + size_t(y) * width;
+        size_t const stored = size_t(height - 1 - y) * storage->stride;
+        uint8_t* out = storage->bytes.get() + stored;
         auto const* keys = reinterpret_cast<unsigned char const*>(row.data());
+        int first_opaque = width, last_opaque = -1;
         for (int x = 0; x < width; ++x) {
             unsigned const key = cpp == 1 ? keys[x] : (unsigned(keys[2 * x]) << 8 | keys[2 * x + 1]);
             int32_t const i = index.Get(key);
@@ -236,13 +255,27 @@ DecodedImage DecodeXpm(std::string_view text)
             out[3 * x] = e.color.b;
             out[3 * x + 1] = e.color.g;
             out[3 * x + 2] = e.color.r;
-            m[x] = e.transparent;
-            any_transparent |= e.transparent;
+            if (masked) {
+                uint8_t* m = storage->mask.get() + stored + 3 * size_t(x);
+                m[0] = m[1] = m[2] = e.transparent ? 0xFF : 0;
+                any_transparent |= e.transparent;
+                if (!e.transparent) {
+                    first_opaque = std::min(first_opaque, x);
+                    last_opaque = x;
+                }
+            }
         }
         std::memset(out + size_t(width) * 3, 0, padding);
+        if (masked) {
+            std::memset(storage->mask.get() + stored + size_t(width) * 3, 0, padding);
+            storage->opaque[size_t(y)] = { uint16_t(first_opaque), uint16_t(last_opaque + 1) };
+        }
     }
-    if (any_transparent)
-        storage->mask = std::move(mask);
+    // A "None" colour that no pixel uses leaves the picture without a mask.
+    if (!any_transparent) {
+        storage->mask.reset();
+        storage->opaque.clear();
+    }
     return { std::move(storage), any_transparent };
 }
 

@@ -19,37 +19,68 @@ struct TObjectSprite {
     int32_t ImageIndex = 0; // entry of the sprite list; 255 is an invisible pixel
 };
 
+// The picture RenderRegion has accepted, described rather than drawn: it is
+// drawn band by band while it is written, so that no picture needs memory of
+// its own size.
+struct TRegionPicture {
+    int32_t StartX = 0, StartY = 0, EndX = 0, EndY = 0; // command-line columns and rows, both corners in
+    bool ShowTrees = false;
+    int32_t Width = 0;  // pixels
+    int32_t Height = 0; // pixels
+    // How far the sprites of the rectangle's objects reach above the top
+    // edge of their cell and below its bottom edge, in pixels.
+    int32_t SpriteReachUp = 0;
+    int32_t SpriteReachDown = 0;
+    // Pixel rows drawn and written at a time.
+    int32_t BandHeight = 0;
+};
+
 class TMapData {
 public:
     static constexpr int MaxCells = 220;
+    using CellColumn = TMapCell[MaxCells + 1];
+    struct FreeGrid {
+        void operator()(CellColumn* grid) const;
+    };
 
     // Cells[x][y]: x (column) 1..220, y (row) 1..220; column 0 and row 0
-    // exist but are never used.
-    TMapCell Cells[MaxCells + 1][MaxCells + 1] {};
-    std::unique_ptr<platform::TBitmap> RegionBitmap;
+    // exist but are never used. All cells start at 0. The grid's memory comes
+    // zeroed from the system, so that a small map touches only the pages of
+    // its own cells, not all 586 KB.
+    std::unique_ptr<CellColumn[], FreeGrid> Cells { NewGrid() };
+    std::unique_ptr<TRegionPicture> RegionBitmap;
     std::unique_ptr<platform::TBitmap> MiniMapBitmap;
     int32_t MapWidth = 0;
     int32_t MapHeight = 0;
     TObjectSprite ObjectSprites[256] {};
 
-    // Writes RegionBitmap / MiniMapBitmap as a BMP file.
+    // Writes RegionBitmap / MiniMapBitmap as a BMP file. The region is drawn
+    // here, band by band, bottom band first as the file stores its rows.
     void SaveRegionBitmap(std::string const& FileName);
     void SaveMiniMapBitmap(std::string const& FileName);
     // Copies pixel (0, 0) of Bitmap to (X, Y) of MiniMapBitmap.
     void DrawMiniMapCell(int32_t X, int32_t Y, platform::TBitmap const& Bitmap);
-    // Copies the 40 x 40 square at the top-left of Tile to (X, Y) of RegionBitmap.
-    void DrawTile(int32_t X, int32_t Y, platform::TBitmap const& Tile);
-    // Checks the rectangle (command-line coordinates, counted from 0), then
-    // draws its terrain and, when ShowTrees is "Y" or "y", its objects.
+    // Copies the 40 x 40 square at the top-left of Tile to (X, Y) of Band,
+    // whose top row is row Top of the region picture.
+    void DrawTile(platform::TBitmap& Band, int32_t Top, int32_t X, int32_t Y, platform::TBitmap const& Tile);
+    // Checks the rectangle (command-line coordinates, counted from 0) and
+    // sets RegionBitmap to the picture of its terrain and, when ShowTrees is
+    // "Y" or "y", its objects.
     void RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_t EndY, std::string const& ShowTrees);
+    // Draws rows Top .. Top + Band.Height() - 1 of RegionBitmap's picture
+    // into Band, exactly as they are in the whole picture.
+    void DrawRegionBand(platform::TBitmap& Band, int32_t Top);
     // One pixel per cell, the map's last column and row left out.
     void RenderMiniMap();
     // Fills MapWidth, MapHeight and the cells from a map file.
     void LoadFromFile(std::string const& FileName);
     // Fills ObjectSprites with the built-in table.
     void InitObjectSprites();
+
+private:
+    static CellColumn* NewGrid();
 };
 
 // Draws Sprite onto Target with its top-left pixel at (X, Y), leaving the
 // pixels its mask marks as transparent unchanged.
-void DrawSprite(platform::TBitmap& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t TransparentColor);
+void DrawSprite(platform::TBitmap const& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t TransparentColor);

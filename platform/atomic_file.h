@@ -23,8 +23,9 @@ public:
     AtomicFile(AtomicFile const&) = delete;
     AtomicFile& operator=(AtomicFile const&) = delete;
 
-    // Appends the bytes. Raises "Unable to write file "NAME": <cause>" and
-    // removes the temporary file on failure.
+    // Appends the bytes, and sets the disk to work on every few MiB as they
+    // are written. Raises "Unable to write file "NAME": <cause>" and removes
+    // the temporary file on failure.
     void Write(std::span<uint8_t const> bytes);
     void Write(std::span<std::span<uint8_t const> const> pieces);
 
@@ -49,6 +50,8 @@ private:
     int fd_ = -1;
     int ticket_ = -1;    // for the clean-up should a signal stop the process
     Mode mode_ = Mode::Unnamed;
+    uint64_t written_ = 0;           // bytes written so far
+    uint64_t writeback_started_ = 0; // bytes the disk has been set to work on
 };
 
 // Writes the pieces, in order, as the file's whole content, with the

@@ -32,6 +32,8 @@ struct FormSettings {
 class Frontend {
 public:
     virtual ~Frontend() = default;
+    // False where nothing is ever shown on a screen.
+    virtual bool ShowsWindows() const = 0;
     virtual void ShowMainWindow(FormSettings const& settings) = 0;
     // Modal: returns when the dialog has been closed. Texts use a carriage
     // return to start a new line.
@@ -44,7 +46,8 @@ public:
 // Writes each dialog to standard error and answers with its default button.
 std::unique_ptr<Frontend> MakeStderrFrontend();
 
-// Real windows, or nullptr when no X display can be opened.
+// Real windows, or nullptr where no desktop can be opened. On X11 it lives in
+// the desktop module (see desktop_module.h), not in the program itself.
 std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title);
 
 }

@@ -11,6 +11,7 @@ namespace {
 
 class StderrFrontend final : public Frontend {
 public:
+    bool ShowsWindows() const override { return false; }
     void ShowMainWindow(FormSettings const&) override { }
 
     // "Caption: text", each carriage return of the text a line feed, one final line feed.

@@ -3,10 +3,16 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int CellSize = 40;
-constexpr platform::Color Black {};
+
+// About this many bytes are drawn and written at a time: enough to keep the
+// number of writes small, little enough that the band stays in the
+// processor's cache from drawing to writing.
+constexpr size_t BandBytes = size_t(512) << 10;
 
 platform::TImageList const& TileSet(int32_t rotation)
 {
@@ -28,11 +34,17 @@ bool TreesWanted(std::string const& show_trees)
     return show_trees == "Y" || show_trees == "y";
 }
 
+int32_t BandHeightFor(int32_t width, int32_t height)
+{
+    size_t const row = platform::PixelStorage::StrideFor(width);
+    return int32_t(std::clamp<size_t>(BandBytes / row, 1, size_t(height)));
 }
 
-void TMapData::DrawTile(int32_t X, int32_t Y, platform::TBitmap const& Tile)
+}
+
+void TMapData::DrawTile(platform::TBitmap& Band, int32_t Top, int32_t X, int32_t Y, platform::TBitmap const& Tile)
 {
-    RegionBitmap->CopyRect({ X, Y, X + CellSize, Y + CellSize }, Tile, { 0, 0, CellSize, CellSize });
+    Band.CopyRect({ X, Y - Top, X + CellSize, Y - Top + CellSize }, Tile, { 0, 0, CellSize, CellSize });
 }
 
 void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_t EndY, std::string const& ShowTrees)
@@ -47,35 +59,69 @@ void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_
         return;
     }
 
-    platform::TBitmap tile;
-    RegionBitmap = std::make_unique<platform::TBitmap>();
-    platform::TBitmap sprite;
-    int const width = (EndX - StartX + 1) * CellSize;
-    int const height = (EndY - StartY + 1) * CellSize;
-    RegionBitmap->SetSize(width, height);
-    RegionBitmap->FillRect({ 0, 0, width, height }, Black);
+    auto picture = std::make_unique<TRegionPicture>();
+    picture->StartX = StartX;
+    picture->StartY = StartY;
+    picture->EndX = EndX;
+    picture->EndY = EndY;
+    picture->ShowTrees = TreesWanted(ShowTrees);
+    picture->Width = (EndX - StartX + 1) * CellSize;
+    picture->Height = (EndY - StartY + 1) * CellSize;
+    picture->BandHeight = BandHeightFor(picture->Width, picture->Height);
 
-    for (int32_t y = StartY + 1; y <= EndY + 1; ++y) {
-        for (int32_t x = StartX + 1; x <= EndX + 1; ++x) {
+    // A band must also draw the sprites of cells above and below it that
+    // reach into it: find how far the rectangle's sprites reach.
+    if (picture->ShowTrees) {
+        bool present[256] = {};
+        for (int32_t y = StartY + 1; y <= EndY + 1; ++y)
+            for (int32_t x = StartX + 1; x <= EndX + 1; ++x)
+                present[Cells[x][y].ObjectId] = true;
+        for (int id = 0; id < 255; ++id) {
+            if (!present[id])
+                continue;
+            TObjectSprite const& e = ObjectSprites[id];
+            platform::TBitmap const& sprite = frmTilescribe->ilTrees.Entry(e.ImageIndex);
+            picture->SpriteReachUp = std::max(picture->SpriteReachUp, -e.OffsetY);
+            picture->SpriteReachDown = std::max(picture->SpriteReachDown, e.OffsetY + sprite.Height() - CellSize);
+        }
+    }
+    RegionBitmap = std::move(picture);
+}
+
+void TMapData::DrawRegionBand(platform::TBitmap& Band, int32_t Top)
+{
+    TRegionPicture const& p = *RegionBitmap;
+    int32_t const bottom = Top + Band.Height();
+    int32_t const rows = p.EndY - p.StartY + 1;
+
+    // Tile pass: the cell rows the band crosses. Tiles cover every pixel,
+    // so nothing needs clearing first.
+    for (int32_t y = p.StartY + 1 + Top / CellSize; y <= p.StartY + 1 + (bottom - 1) / CellSize; ++y) {
+        for (int32_t x = p.StartX + 1; x <= p.EndX + 1; ++x) {
+            // Entries are drawn straight from the lists: sharing their pixels
+            // for every cell costs more than the copy.
             TMapCell const& cell = Cells[x][y];
-            TileSet(cell.Rotation).GetBitmap(cell.Terrain, tile);
-            DrawTile((x - StartX) * CellSize - CellSize, (y - StartY) * CellSize - CellSize, tile);
+            DrawTile(Band, Top, (x - p.StartX) * CellSize - CellSize, (y - p.StartY) * CellSize - CellSize,
+                TileSet(cell.Rotation).Entry(cell.Terrain));
         }
     }
 
-    if (!TreesWanted(ShowTrees))
+    if (!p.ShowTrees)
         return;
 
-    // Row by row, left to right: a sprite drawn later lies over earlier ones.
-    for (int32_t y = StartY + 1; y <= EndY + 1; ++y) {
-        for (int32_t x = StartX + 1; x <= EndX + 1; ++x) {
+    // Overlay pass: every cell whose sprite may reach into the band, row by
+    // row, left to right, as over the whole picture, so that a sprite drawn
+    // later lies over earlier ones here too. Drawing clips to the band.
+    int32_t const first = Top - p.SpriteReachDown > 0 ? (Top - p.SpriteReachDown) / CellSize : 0;
+    int32_t const last = std::min(rows - 1, (bottom + p.SpriteReachUp - 1) / CellSize);
+    for (int32_t y = p.StartY + 1 + first; y <= p.StartY + 1 + last; ++y) {
+        for (int32_t x = p.StartX + 1; x <= p.EndX + 1; ++x) {
             int32_t const id = Cells[x][y].ObjectId;
             if (id == 255)
                 continue;
             TObjectSprite const& e = ObjectSprites[id];
-            frmTilescribe->ilTrees.GetBitmap(e.ImageIndex, sprite);
-            DrawSprite(sprite, *RegionBitmap, (x - StartX) * CellSize - CellSize + e.OffsetX,
-                (y - StartY) * CellSize - CellSize + e.OffsetY, 0);
+            DrawSprite(frmTilescribe->ilTrees.Entry(e.ImageIndex), Band, (x - p.StartX) * CellSize - CellSize + e.OffsetX,
+                (y - p.StartY) * CellSize - CellSize + e.OffsetY - Top, 0);
         }
     }
 }
@@ -83,7 +129,7 @@ void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_
 // Every sprite goes through its own mask: opaque pure-black pixels (the
 // shadows) show on every sprite alike, and no colour is taken as transparent
 // by its value.
-void DrawSprite(platform::TBitmap& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t)
+void DrawSprite(platform::TBitmap const& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t)
 {
     Target.Draw(X, Y, Sprite);
 }

@@ -115,6 +115,7 @@ public:
         : nested_(nested)
     {
     }
+    bool ShowsWindows() const override { return false; }
     void ShowMainWindow(platform::FormSettings const&) override { }
     platform::DialogResult ShowDialog(platform::DialogKind, std::string const&, std::string const&) override
     {

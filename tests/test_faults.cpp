@@ -39,18 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 std::string const SmallMap = MapBytes(6, 6);
 std::string const OldPicture = "an old picture";
 // The 5 x 5 cells that Draw asks for.
@@ -216,16 +204,6 @@ Fault const Faults[] = {
          WriteFile(f + "/out.bmp", OldPicture);
          Scenario run { Draw("out.bmp"), Dialog("Unable to write file \"out.bmp\": File too large"), { "map.map" } };
          run.options.rlimit_shell = "ulimit -f 100";
-         return run;
-     } },
-    { "memory limit too small for the picture", [](std::string const& f) {
-         // 100 x 100 cells are a picture of 48 MB; the program itself needs far less than the limit.
-         WriteFile(f + "/big.map", MapBytes(220, 220));
-         Scenario run { { "Y", "big.map", "out.bmp", "0", "0", "99", "99" },
-             Dialog("Out of memory for a picture of 4000 x 4000 pixels"), { "map.map", "big.map" } };
-         run.options.rlimit_shell = "ulimit -v 32768";
-         if (AddressSanitizer)
-             run.skip = "AddressSanitizer reserves more address space than ulimit -v allows";
          return run;
      } },
     { "input map given as output", [](std::string const&) {

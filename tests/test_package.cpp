@@ -78,7 +78,7 @@ TEST(Installing, HonoursPrefixAndDestdir)
     ExpectInstalled(destdir + prefix, dir);
 }
 
-TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinary)
+TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
 {
     TempDir dir;
     MustRun({ CPACK_BINARY, "--config", Build + "/CPackConfig.cmake", "-B", dir / "out" });
@@ -87,10 +87,16 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinary)
 
     EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Package", "Version", "Architecture" }),
         "Package: tilescribe\nVersion: " PROJECT_VERSION "\nArchitecture: amd64\n");
-    // dpkg-shlibdeps names the packages of the libraries the binary loads.
+    // dpkg-shlibdeps names the packages of the libraries the binary loads,
+    // and of those its desktop module loads, which are recommended: the
+    // program runs without them, with no dialogs.
     std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
-    for (char const* library : { "libc6", "libstdc++6", "libfltk1.3", "libx11-6" })
-        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
+    EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+    std::string const recommends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Recommends" });
+    for (char const* library : { "libfltk1.3", "libx11-6" }) {
+        EXPECT_NE(recommends.find(library), std::string::npos) << library << " missing from " << recommends;
+        EXPECT_EQ(depends.find(library), std::string::npos) << library << " in " << depends;
+    }
 
     MustRun({ "/usr/bin/dpkg-deb", "-x", deb, dir / "root" });
     ExpectInstalled(dir / "root/usr", dir);

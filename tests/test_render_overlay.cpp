@@ -101,7 +101,10 @@ TEST_F(Overlay, LaterSpritesLieOnTopBlackPixelsShowAndAllFourEdgesCut)
     PasteSprite(want, Sprite(1), 20, -20);
     PasteSprite(want, Sprite(1), -20, 20);
     PasteSprite(want, Sprite(0), 50, 50);
-    Picture const got = ReadBack(*map.RegionBitmap);
+    platform::TBitmap whole;
+    whole.SetSize(map.RegionBitmap->Width, map.RegionBitmap->Height);
+    map.DrawRegionBand(whole, 0);
+    Picture const got = ReadBack(whole);
     EXPECT_EQ(FirstDifference(got, want), "");
 
     struct { int x, y; Color colour; char const* why; } const spots[] = {

@@ -275,6 +275,16 @@ void AtomicFile::Write(std::span<std::span<uint8_t const> const> pieces)
 {
     if (!WriteAll(fd_, pieces))
         Fail(errno);
+    for (auto p : pieces)
+        written_ += p.size();
+    // Start the disk on each few MiB as soon as they are written, so that it
+    // works while the caller makes the rest and Commit's sync has little left
+    // to wait for. Only a hint: its errors show in that sync.
+    uint64_t constexpr WritebackStep = uint64_t(8) << 20;
+    if (written_ - writeback_started_ >= WritebackStep) {
+        ::sync_file_range(fd_, off64_t(writeback_started_), off64_t(written_ - writeback_started_), SYNC_FILE_RANGE_WRITE);
+        writeback_started_ = written_;
+    }
 }
 
 void AtomicFile::Commit()

@@ -1,3 +1,4 @@
+#include "platform/desktop_module.h"
 #include "platform/frontend.h"
 
 #include "platform/win32/message_dialog.h"
@@ -37,6 +38,8 @@ public:
         : owner_(owner)
     {
     }
+
+    bool ShowsWindows() const override { return true; }
 
     void ShowMainWindow(FormSettings const& settings) override { main_window_ = std::make_unique<MainWindow>(owner_, settings); }
 
@@ -79,6 +82,11 @@ std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const&)
     if (!owner)
         return nullptr;
     return std::make_unique<DesktopFrontend>(owner);
+}
+
+std::unique_ptr<Frontend> LoadDesktopFrontend(std::string const& application_title)
+{
+    return OpenDesktopFrontend(application_title);
 }
 
 }

@@ -1,4 +1,4 @@
-#include "platform/frontend.h"
+#include "platform/desktop_module.h"
 
 #include "platform/x11/desktop_dialog.h"
 #include "platform/x11/desktop_main_window.h"
@@ -10,6 +10,7 @@
 #include <FL/x.H>
 
 #include <cstdlib>
+#include <type_traits>
 
 namespace platform {
 
@@ -17,6 +18,8 @@ namespace {
 
 class DesktopFrontend final : public Frontend {
 public:
+    bool ShowsWindows() const override { return true; }
+
     void ShowMainWindow(FormSettings const& settings) override
     {
         main_window_ = ShowDesktopMainWindow(settings);
@@ -67,4 +70,11 @@ std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_tit
     return std::make_unique<DesktopFrontend>();
 }
 
+}
+
+// The module's entry, which the program looks up by name when it loads it.
+extern "C" __attribute__((visibility("default"))) platform::Frontend* tilescribe_open_desktop_frontend(char const* application_title)
+{
+    static_assert(std::is_same_v<decltype(&tilescribe_open_desktop_frontend), platform::OpenDesktopModuleFrontend>);
+    return platform::OpenDesktopFrontend(application_title).release();
 }

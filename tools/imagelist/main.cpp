@@ -2,8 +2,11 @@
 //   imagelist unpack CONTAINER DIR   one numbered .xpm file per entry (000.xpm,
 //                                    001.xpm, ...), plus list.txt
 //   imagelist pack DIR CONTAINER     the container back from those files
+//   imagelist decode CONTAINER OUT   every picture decoded, the form the
+//                                    program carries (image/decoded_pictures.h)
 // list.txt holds the list's width, height and entry count. Texts are copied
 // byte for byte, so unpacking and packing gives the container unchanged.
+#include "image/decoded_pictures.h"
 #include "image/image_container.h"
 
 #include <cstdio>
@@ -62,20 +65,31 @@ void Pack(std::string const& dir, std::string const& container)
     WriteAll(container, platform::WriteImageContainer(width, height, texts));
 }
 
+void Decode(std::string const& container, std::string const& output)
+{
+    std::string const bytes = ReadAll(container);
+    std::filesystem::path const folder = std::filesystem::path(output).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder);
+    WriteAll(output, platform::WriteDecodedPictures({ reinterpret_cast<uint8_t const*>(bytes.data()), bytes.size() }));
+}
+
 }
 
 int main(int argc, char** argv)
 {
     std::string const mode = argc == 4 ? argv[1] : "";
-    if (mode != "unpack" && mode != "pack") {
-        std::fprintf(stderr, "usage: imagelist unpack CONTAINER DIR | imagelist pack DIR CONTAINER\n");
+    if (mode != "unpack" && mode != "pack" && mode != "decode") {
+        std::fprintf(stderr, "usage: imagelist unpack CONTAINER DIR | imagelist pack DIR CONTAINER | imagelist decode CONTAINER OUT\n");
         return 2;
     }
     try {
         if (mode == "unpack")
             Unpack(argv[2], argv[3]);
-        else
+        else if (mode == "pack")
             Pack(argv[2], argv[3]);
+        else
+            Decode(argv[2], argv[3]);
     } catch (std::exception const& e) {
         std::fprintf(stderr, "imagelist: %s\n", e.what());
         return 1;
