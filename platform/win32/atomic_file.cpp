@@ -128,6 +128,19 @@ HANDLE OpenExistingToOverwrite(std::wstring const& path)
     return ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// A file that another program holds open without letting it be deleted
+// cannot be replaced; asking for nothing but the right to delete it tells,
+// without touching its bytes.
+bool HeldByAnother(std::wstring const& path)
+{
+    HANDLE const h = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(h);
+    return false;
+}
+
 void CutToNothing(HANDLE h)
 {
     LARGE_INTEGER zero {};
@@ -142,7 +155,8 @@ AtomicFile::AtomicFile(std::string const& name)
 {
     // Only a regular file may be replaced, judged by what the name leads to:
     // moving over a folder fails, a device (NUL, COM1) is no file to replace,
-    // and a read-only file is one that the user has asked to keep.
+    // a read-only file is one that the user has asked to keep, and one that
+    // another program holds open is refused before anything is written.
     if (name.empty() || name.back() == '/' || name.back() == '\\')
         CannotCreate(name);
     std::wstring const target = FollowLinks(Widen(name));
@@ -150,6 +164,8 @@ AtomicFile::AtomicFile(std::string const& name)
     if (facts.kind == FileKind::Directory || facts.kind == FileKind::Other || facts.read_only)
         CannotCreate(name);
     leaf_ = Narrow(target);
+    if (facts.kind == FileKind::Regular && HeldByAnother(target))
+        CannotCreate(name);
 
     if (CreateHidden())
         return;

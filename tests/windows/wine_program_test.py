@@ -10,7 +10,8 @@ each dialog kind with its caption, text (read through Ctrl+C), buttons and
 keys, the status window while a dialog waits, and names with blanks and
 letters beyond ASCII.
 
-    wine_program_test.py <tilescribe.exe> <dialog_probe.exe> <window_probe.exe> <Linux tilescribe> <build dir>
+    wine_program_test.py <tilescribe.exe> <dialog_probe.exe> <window_probe.exe> <hold_file.exe>
+                         <Linux tilescribe> <build dir>
 """
 import os
 import random
@@ -22,13 +23,14 @@ import sys
 import tempfile
 import unittest
 import zipfile
+from contextlib import contextmanager
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
                              DesktopCase, map_bytes, poll)
 
-EXE, PROBE, WINDOW_PROBE, LINUX_TILESCRIBE, BUILD_DIR = map(os.path.abspath, sys.argv[1:6])
-del sys.argv[1:6]
+EXE, PROBE, WINDOW_PROBE, HOLD_FILE, LINUX_TILESCRIBE, BUILD_DIR = map(os.path.abspath, sys.argv[1:7])
+del sys.argv[1:7]
 
 SEED = 14
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -200,6 +202,35 @@ class Headless(unittest.TestCase):
                 self.assertEqual(self.read("map.map"), map_bytes(4, 4))
                 self.assertEqual(leftovers(self.dir, ["map.map", "kept.bmp", "folder"]), [])
                 os.chmod(self.path("kept.bmp"), 0o644)
+
+    @contextmanager
+    def held(self, name):
+        """Another program holds the file open, sharing only reading."""
+        holder = subprocess.Popen(["wine", HOLD_FILE, name], cwd=self.dir, env=self.env, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(holder.stdout.readline(), "held\n")
+            yield
+        finally:
+            holder.communicate(timeout=DEADLINE)
+
+    def test_files_another_program_holds_open(self):
+        """An output held open is refused before anything is written, and
+        kept; a map held open cannot be read, with the system's reason."""
+        self.write("map.map", map_bytes(4, 4))
+        self.write("held.bmp", b"old")
+        with self.held("held.bmp"):
+            result = self.windows_run("Y", "map.map", "held.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+        self.assertEqual(result.stderr.decode(), unexpected("tilescribe", 'Unable to create file "held.bmp"'))
+        self.assertEqual(self.read("held.bmp"), b"old")
+        with self.held("map.map"):
+            result = self.windows_run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+        reason = result.stderr.decode().split("\n")[0]
+        self.assertRegex(reason, r"^tilescribe: \w.*\.$")
+        self.assertNotIn("Unable", reason)
+        self.assertEqual(leftovers(self.dir, ["map.map", "held.bmp"]), [])
 
     def test_leftover_temporaries_go(self):
         """A temporary that a killed run left goes with the next run into the
