@@ -22,8 +22,15 @@ std::string LeafOf(std::string const& path)
     return path.substr(path.rfind('/') + 1);
 }
 
-std::string FollowLinks(std::string const& name)
+namespace {
+
+// One walk along the links. `settled` turns false when the end of the chain
+// is not what the system reaches through the name; another process renaming
+// a file into place between the two looks does that too, so the caller
+// looks again.
+std::string FollowOnce(std::string const& name, bool& settled)
 {
+    settled = true;
     std::string path = name;
     // As many links as the system itself follows before it gives up.
     for (int hops = 0; hops <= 40; ++hops) {
@@ -32,18 +39,19 @@ std::string FollowLinks(std::string const& name)
             if (errno != ENOENT)
                 return "";
             // Nothing there: the name itself, or a dangling link's target.
-            // The name must lead nowhere either, or it is a link of /proc
-            // whose target has no path.
+            // Through a link, the name must lead nowhere either, or it is a
+            // link of /proc whose target has no path.
             struct stat through;
-            return ::stat(name.c_str(), &through) != 0 && errno == ENOENT ? path : "";
+            settled = hops == 0 || (::stat(name.c_str(), &through) != 0 && errno == ENOENT);
+            return path;
         }
         if (!S_ISLNK(st.st_mode)) {
-            // The end of the chain must be what the system reaches through
-            // the name, which is not so for links of /proc.
+            // Through a link, the end of the chain must be what the system
+            // reaches through the name, which is not so for links of /proc.
             struct stat through;
-            bool const same = ::stat(name.c_str(), &through) == 0 && through.st_dev == st.st_dev
-                && through.st_ino == st.st_ino;
-            return same ? path : "";
+            settled = hops == 0
+                || (::stat(name.c_str(), &through) == 0 && through.st_dev == st.st_dev && through.st_ino == st.st_ino);
+            return path;
         }
         char target[PATH_MAX];
         ssize_t const n = ::readlink(path.c_str(), target, sizeof target);
@@ -54,6 +62,21 @@ std::string FollowLinks(std::string const& name)
             path = next;
         else
             path = path.substr(0, path.rfind('/') + 1) + next;
+    }
+    return "";
+}
+
+}
+
+std::string FollowLinks(std::string const& name)
+{
+    // A link of /proc never settles; a file replaced by another run while
+    // we look does on the next look.
+    for (int look = 0; look < 3; ++look) {
+        bool settled = false;
+        std::string const path = FollowOnce(name, settled);
+        if (settled)
+            return path;
     }
     return "";
 }
