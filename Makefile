@@ -4,13 +4,14 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package
+.PHONY: deps configure build test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
+	deps-windows windows windows-package test-windows
 
 # The Debian packages each command installs: what building and running the
 # program needs, what making its package needs, or everything the tests use.
 DEPS = build
 package: DEPS = package
-test test-sanitize test-artwork-clang fuzz bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
+test test-sanitize test-artwork-clang test-windows fuzz bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
 deps:
 	@scripts/install-deps.sh $(DEPS)
 
@@ -80,8 +81,30 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@bench/run_benchmarks.sh $(BUILD)
 
+# The Windows build: MinGW-w64 cross-compiles build-windows/tilescribe.exe,
+# and its tests run under Wine, beside the Linux program for comparison.
+WINDOWS_BUILD ?= build-windows
+deps-windows:
+	@scripts/install-deps.sh windows
+
+# The build decodes the artwork with the Linux build's imagelist.
+windows: configure deps-windows
+	@cmake --build $(BUILD) -j $(JOBS) --target imagelist
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe
+
+# A zip of the executable, the README, the map format and the example maps.
+windows-package: windows
+	@scripts/windows-package.sh $(WINDOWS_BUILD)
+
+test-windows: windows
+	@cmake --build $(BUILD) -j $(JOBS) --target tilescribe
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(WINDOWS_BUILD)
 
 # All 259 sprites over grass at 1:1, numbered, and a wood placed by the
 # object sprite table: build/contact-sheet-sprites.png, build/forest-sprites.png.

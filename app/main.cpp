@@ -5,17 +5,17 @@
 #include "app/run_driver.h"
 #include "app/status_window.h"
 #include "platform/application.h"
+#include "platform/command_line.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv)
 {
     platform::PrepareProcess();
 
-    // A program started with no argument vector at all has argc 0.
-    if (argc > 1)
-        CommandLineArguments.assign(argv + 1, argv + argc);
+    platform::CommandLine const command_line = platform::ReadCommandLine(argc, argv);
+    CommandLineArguments = command_line.arguments;
 
-    platform::Application.Initialize(argv[0]);
+    platform::Application.Initialize(command_line.program_name.c_str());
     frmTilescribe = new TfrmTilescribe();
     platform::Application.Run(TfrmTilescribe::Settings());
     return 0;

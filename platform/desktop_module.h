@@ -15,7 +15,8 @@ inline constexpr char DesktopModuleEntry[] = "tilescribe_open_desktop_frontend";
 
 // Loads the module and opens the desktop through it; nullptr when no display
 // is named, the module cannot be loaded (the desktop libraries are missing),
-// or the display cannot be opened.
+// or the display cannot be opened. Where the desktop is part of the system
+// (Windows) there is no module, and this opens the desktop directly.
 std::unique_ptr<Frontend> LoadDesktopFrontend(std::string const& application_title);
 
 }

@@ -46,7 +46,8 @@ public:
     using Exception::Exception;
 };
 
-// The text of an errno value, as the system words it.
+// The system's text for one of its error numbers (errno; on Windows the
+// code GetLastError gives), as the system words it.
 std::string SystemErrorText(int error_number);
 
 }

@@ -13,7 +13,8 @@ bool FileExists(std::string const& name);
 // file the name leads to, through symbolic links, which stay. One that may be
 // written but not removed (another user's file in a sticky folder) is cut to
 // length 0 instead. Folders, devices, pipes and sockets, and links to them,
-// are left alone. Failures are ignored.
+// are left alone, and so is a file marked read-only on Windows. Failures are
+// ignored.
 void RemoveOldOutput(std::string const& name);
 
 // True when both names lead to one existing file (same device and inode),

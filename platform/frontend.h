@@ -46,8 +46,8 @@ public:
 // Writes each dialog to standard error and answers with its default button.
 std::unique_ptr<Frontend> MakeStderrFrontend();
 
-// Real windows, or nullptr when no X display can be opened. It lives in the
-// desktop module (see desktop_module.h), not in the program itself.
+// Real windows, or nullptr where no desktop can be opened. On X11 it lives in
+// the desktop module (see desktop_module.h), not in the program itself.
 std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title);
 
 }

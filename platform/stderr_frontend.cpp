@@ -1,9 +1,9 @@
 #include "platform/frontend.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <unistd.h>
+#include "platform/console.h"
+
+#include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -22,27 +22,14 @@ public:
             if (c == '\r')
                 c = '\n';
         }
-        std::string const out = caption + ": " + lines + "\n";
-        size_t done = 0;
-        while (done < out.size()) {
-            ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += size_t(n);
-        }
+        WriteStandardError(caption + ": " + lines + "\n");
         return DialogResult::Ok;
     }
 
     void WaitForEvents(double seconds) override
     {
-        if (seconds <= 0)
-            return;
-        timespec ts;
-        ts.tv_sec = time_t(seconds);
-        ts.tv_nsec = long((seconds - double(ts.tv_sec)) * 1e9);
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
+        if (seconds > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
 };
 

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """The desktop presentation on a real X server.
 
-Starts its own Xvfb (on a display number the server picks itself) with the
-openbox window manager, runs the real program and a small probe that shows
+Starts its own desktop (Xvfb with openbox, tests/support/desktop_testing.py), runs the real program and a small probe that shows
 one dialog, and answers the dialogs with real key presses through xdotool.
 Screenshots of the three dialog kinds are written into the build folder.
 
@@ -10,176 +9,22 @@ Screenshots of the three dialog kinds are written into the build folder.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
-from contextlib import contextmanager
 
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
+                             DesktopCase, map_bytes, poll)
 
 TILESCRIBE, PROBE, BUILD_DIR = sys.argv[1:4]
 del sys.argv[1:4]
 
-USAGE = ("Tilescribe Usage: Tilescribe.exe <Show Trees (Y or N)> <Input Map File> <Output bitmap file> "
-         "<Start X> <Start Y> <End X> <End Y>")
-UNEXPECTED_TAIL = "\r\rPress Ok to ignore and risk data corruption.\rPress Cancel to kill the program."
-STATUS_NAME = r"^Loading map\.\.\.$"
-DEADLINE = 20.0  # seconds for anything to appear, change or end
 
-# The keys a user answers with; the close box is the window manager's Close
-# (openbox binds it to Alt+F4), which sends WM_DELETE_WINDOW like the box does.
-ENTER, ESCAPE, CLOSE_BOX = ["Return"], ["Escape"], ["alt+F4"]
-
-
-def poll(condition, what, deadline=DEADLINE):
-    """Calls condition until it returns something true; fails after deadline."""
-    end = time.monotonic() + deadline
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-def map_bytes(width, height):
-    """A map file: 8-byte header (width, height), 23-byte cell records."""
-    header = bytes([width, 0, 0, 0, height, 0, 0, 0])
-    cell = bytes([0, 0, 0, 0, 0, 255]) + bytes(17)  # terrain 0, rotation 0, no object
-    return header + cell * (width * height)
-
-
-class Desktop:
-    """Xvfb with openbox, stopped again by close()."""
-
-    def __init__(self, home):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.env = {k: v for k, v in os.environ.items() if k not in ("XAUTHORITY", "SESSION_MANAGER")}
-        self.env.update(DISPLAY=":" + number, HOME=home,
-                        XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"))
-        self.wm = subprocess.Popen(["openbox"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        poll(self.manager_ready, "the window manager")
-
-    def manager_ready(self):
-        """Whether the manager takes over a window shown now. Openbox announces
-        itself before it has finished starting and may drop windows mapped in
-        between, so a throwaway window is shown until one is managed."""
-        window = subprocess.Popen(["xmessage", "-title", "wm-ready", "ready"], env=self.env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            ids = poll(lambda: self.windows("^wm-ready$"), "the throwaway window")
-            return poll(lambda: "window state: Normal" in self.prop(ids[0], "WM_STATE"), "", 2)
-        except AssertionError:
-            return False
-        finally:
-            window.kill()
-            window.wait()
-            poll(lambda: not self.windows("^wm-ready$"), "the throwaway window to go")
-
-    def close(self):
-        for process in (self.wm, self.xvfb):
-            process.terminate()
-            process.wait(timeout=DEADLINE)
-
-    def run(self, *command, check=True):
-        result = subprocess.run(command, env=self.env, capture_output=True, text=True, timeout=DEADLINE)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{command} failed: {result.stderr}")
-        return result.stdout
-
-    def windows(self, name):
-        """Ids of the windows whose title matches the pattern (mapped or not)."""
-        return self.run("xdotool", "search", "--name", name, check=False).split()
-
-    def wait_window(self, name):
-        return poll(lambda: self.windows(name), "a window named " + name)[0]
-
-    def prop(self, window, *names):
-        return self.run("xprop", "-id", window, *names, check=False)
-
-    def focused(self):
-        return self.run("xdotool", "getwindowfocus", check=False).strip()
-
-    def keys(self, *keys):
-        self.run("xdotool", "key", "--clearmodifiers", *keys)
-
-    def client_box(self, window):
-        """Left, top, width, height of the window's client area."""
-        info = self.run("xwininfo", "-id", window)
-        return tuple(int(re.search(label + r":\s+(-?\d+)", info).group(1))
-                     for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-
-    def frame_box(self, window):
-        """Left, top, width, height of the window with its frame, and the
-        client area's left and top."""
-        x, y, w, h = self.client_box(window)
-        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.prop(window, "_NET_FRAME_EXTENTS"))
-        left, right, top, bottom = map(int, extents.groups()) if extents else (0, 0, 0, 0)
-        return x - left, y - top, w + left + right, h + top + bottom, x, y
-
-    def screenshot(self, path):
-        self.run("import", "-window", "root", path)
-        return Image.open(path).convert("RGB")
-
-
-class DesktopTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.home = tempfile.TemporaryDirectory(prefix="tilescribe-gui-")
-        cls.desktop = Desktop(cls.home.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-        cls.home.cleanup()
-
-    def setUp(self):
-        self.dir = tempfile.TemporaryDirectory(prefix="tilescribe-gui-run-")
-        self.addCleanup(self.dir.cleanup)
-
-    def path(self, name):
-        return os.path.join(self.dir.name, name)
-
-    def copy_as(self, binary, name):
-        """The binary under another file name, in the test's own folder."""
-        target = self.path(name)
-        shutil.copy(binary, target)
-        return target
-
-    @contextmanager
-    def running(self, binary, *args):
-        """The program, ended (and its windows gone) however the block ends,
-        so that a failed case leaves nothing behind for the next."""
-        process = subprocess.Popen([binary, *args], cwd=self.dir.name, env=self.desktop.env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            yield process
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.communicate()
-                poll(lambda: not self.desktop.windows(STATUS_NAME), "the status window to go")
-
-    def finish(self, process):
-        out, err = process.communicate(timeout=DEADLINE)
-        self.assertEqual(process.returncode, 0)
-        self.assertEqual(err, "")
-        poll(lambda: not self.desktop.windows(STATUS_NAME), "the status window to go")
-        return out
-
+class DesktopTest(DesktopCase):
     def check_dialog(self, caption, text, icon, shot=None):
         """The dialog is up, mapped, focused, above the status window, with
         the text and icon it should have; returns its id."""
@@ -275,18 +120,12 @@ class DesktopTest(unittest.TestCase):
     ]
 
     def test_answers(self):
-        probe = self.copy_as(PROBE, "a.b.exe")
         text = 'Can\'t load map file: "/maps/gone & lost@home.map" : File does not exist!'
-        shot = "dialog-plain.png"
-        for kind, keys, answer in self.ANSWERS:
-            with self.subTest(kind=kind, keys=keys), self.running(probe, kind, text) as process:
-                caption = "Error" if kind == "error" else "a.b"
-                self.check_dialog(caption, text, "information" if kind == "plain" else "error",
-                                  shot if kind == "plain" else None)
-                if kind == "plain":
-                    shot = None
-                self.desktop.keys(*keys)
-                self.assertEqual(self.finish(process), answer + "\n")
+        shots = {"plain": "dialog-plain.png"}
+
+        def check(kind, caption):
+            self.check_dialog(caption, text, "information" if kind == "plain" else "error", shots.pop(kind, None))
+        self.answer_each(self.copy_as(PROBE, "a.b.exe"), text, self.ANSWERS, check)
 
     def test_dialog_above_restored_status_window(self):
         """Restoring the status window neither hides the dialog nor takes
@@ -295,16 +134,8 @@ class DesktopTest(unittest.TestCase):
         with self.running(PROBE, "unexpected", "Line one\rLine two") as process:
             dialog = self.check_dialog("dialog_probe", "Line one\rLine two", "error")
             status = self.check_status_window()
-            d.run("xdotool", "windowactivate", status)
-            poll(lambda: "window state: Normal" in d.prop(status, "WM_STATE"), "the status window to be restored")
-            # The manager animates the restore: wait for the window to arrive.
             centred = ((1024 - 224) // 2, (768 - 48) // 2, 224, 48)
-            poll(lambda: d.client_box(status) == centred, "the status window centred at its size")
-            stacking = d.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
-            ids = [int(x, 16) for x in re.findall(r"0x[0-9a-f]+", stacking)]
-            self.assertGreater(ids.index(int(dialog)), ids.index(int(status)))
-            d.run("xdotool", "windowactivate", dialog)
-            poll(lambda: d.focused() == dialog, "the dialog to have the focus again")
+            self.restore_below(dialog, status, lambda window: d.client_box(window) == centred)
             d.keys(*ESCAPE)
             self.assertEqual(self.finish(process), "Cancel\n")
 

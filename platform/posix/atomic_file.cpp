@@ -355,11 +355,4 @@ void AtomicFile::CopyInPlace(int refusal)
         Fail(error_number);
 }
 
-void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces)
-{
-    AtomicFile file(name);
-    file.Write(pieces);
-    file.Commit();
-}
-
 }

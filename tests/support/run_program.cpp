@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,26 +145,6 @@ std::string PictureSize(std::string const& path)
 {
     RunResult r = RunProgram("/usr/bin/identify", { "identify", "-format", "%w x %h", path });
     return r.exit_code == 0 ? r.out : "not a picture: " + r.err;
-}
-
-std::string ReadFile(std::string const& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(std::string const& path, std::string const& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-bool Exists(std::string const& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }

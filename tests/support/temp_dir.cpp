@@ -1,17 +1,27 @@
 #include "tests/support/temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 namespace testing_support {
 
+// A new folder of a random name: creating it fails if the name is taken,
+// so no other process's folder is ever used.
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tilescribe-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    auto const base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto const folder = base / ("tilescribe-test-" + std::to_string(random()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(folder, ec)) {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+            path_ = folder.generic_string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a scratch folder");
 }
 
 TempDir::~TempDir()

@@ -1,0 +1,25 @@
+#pragma once
+// What a name leads to, judged without opening the file for data: opening
+// a device or a pipe can have effects of its own. Output names are judged
+// by what they lead to: a link to a folder is refused like a folder, and one
+// to a file is written through.
+#include <string>
+
+namespace platform {
+
+enum class FileKind { Missing, Regular, Directory, Other };
+
+struct FileFacts {
+    FileKind kind = FileKind::Missing;
+    bool read_only = false;
+};
+
+// Follows links. Names in the device namespace (\\.\...) are always Other.
+FileFacts FactsOf(std::wstring const& name);
+
+// The path a name leads to: the name itself when it is no link (a symbolic
+// link or a junction), else the file at the end of the links, as a whole
+// path. Empty when a link leads nowhere.
+std::wstring FollowLinks(std::wstring const& name);
+
+}

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Packs the Windows build into one zip: the executable, the README, the map
+# format and the example maps, in a folder "tilescribe".
+#   windows-package.sh BUILD_DIR
+# The same files give the same zip: fixed order, times and permissions.
+set -e
+build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+stage="$build/package"
+zip="$build/tilescribe-windows-x86_64.zip"
+
+rm -rf "$stage" "$zip"
+mkdir -p "$stage/tilescribe/docs" "$stage/tilescribe/examples"
+cp "$build/tilescribe.exe" "$stage/tilescribe/"
+cp "$root/README.md" "$stage/tilescribe/"
+cp "$root/docs/map-format.md" "$stage/tilescribe/docs/"
+cp "$root"/examples/*.map "$stage/tilescribe/examples/"
+
+# Every entry gets the time of the last commit (or 1 January 1980, where
+# there is no history), whatever the clock says.
+when=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
+find "$stage" -exec touch -d "@$when" {} +
+chmod -R u=rwX,go=rX "$stage"
+(cd "$stage" && find tilescribe -type f | LC_ALL=C sort | TZ=UTC zip -X -q -D "$zip" -@)
+echo "$zip"

@@ -1,0 +1,415 @@
+#!/usr/bin/env python3
+"""The real tilescribe.exe under Wine.
+
+Without a display, in the test run's Wine prefix (WINEPREFIX, made by the
+wine_prefix fixture): pictures byte for byte equal to the Linux build's on
+random maps and rectangles, the messages on standard error equal to Linux's,
+and the output faults Windows has. On a private X desktop (Xvfb with
+openbox, tests/support/desktop_testing.py) with a Wine prefix of its own:
+each dialog kind with its caption, text (read through Ctrl+C), buttons and
+keys, the status window while a dialog waits, and names with blanks and
+letters beyond ASCII.
+
+    wine_program_test.py <tilescribe.exe> <dialog_probe.exe> <window_probe.exe> <hold_file.exe>
+                         <Linux tilescribe> <build dir>
+"""
+import os
+import random
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+from contextlib import contextmanager
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
+                             DesktopCase, map_bytes, poll)
+
+EXE, PROBE, WINDOW_PROBE, HOLD_FILE, LINUX_TILESCRIBE, BUILD_DIR = map(os.path.abspath, sys.argv[1:7])
+del sys.argv[1:7]
+
+SEED = 14
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def wine_env(base, prefix):
+    env = {k: v for k, v in base.items() if k not in ("WINEDEBUG", "WINEPREFIX")}
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all")
+    return env
+
+
+def random_map(rng, width, height):
+    """A map of random cells: any terrain, any rotation byte (its high bits
+    are ignored), an object on about one cell in three."""
+    out = bytearray([width, rng.randrange(256), 0, 0, height, 0, rng.randrange(256), 0])
+    for _ in range(width * height):
+        record = bytearray(rng.randrange(256) for _ in range(23))
+        if rng.random() < 0.66:
+            record[5] = 255
+        out += record
+    return bytes(out)
+
+
+def unexpected(title, message):
+    """The unexpected-error dialog as standard error shows it."""
+    text = message if message.endswith(".") else message + "."
+    return title + ": " + (text + UNEXPECTED_TAIL).replace("\r", "\n") + "\n"
+
+
+def leftovers(folder, known):
+    """Files in the folder that the test did not put there."""
+    return sorted(set(os.listdir(folder)) - set(known))
+
+
+class TheExecutable(unittest.TestCase):
+    """One file that runs where it is copied, and the zip it ships in."""
+
+    def test_imports_only_system_libraries(self):
+        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", EXE], capture_output=True, text=True,
+                              check=True).stdout
+        self.assertIn("(Windows GUI)", dump)
+        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)), ["KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
+
+    def test_package_holds_the_program_its_papers_and_maps(self):
+        with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
+            shutil.copy(EXE, build)
+            zips = []
+            for _ in range(2):
+                subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
+                               capture_output=True)
+                with open(os.path.join(build, "tilescribe-windows-x86_64.zip"), "rb") as f:
+                    zips.append(f.read())
+            self.assertEqual(zips[0], zips[1], "the same files give the same zip")
+            with zipfile.ZipFile(os.path.join(build, "tilescribe-windows-x86_64.zip")) as z:
+                maps = sorted("tilescribe/examples/" + n for n in os.listdir(os.path.join(SOURCE_DIR, "examples"))
+                              if n.endswith(".map"))
+                self.assertEqual(z.namelist(), sorted(["tilescribe/README.md", "tilescribe/docs/map-format.md",
+                                                       "tilescribe/tilescribe.exe", *maps]))
+                with open(EXE, "rb") as f:
+                    self.assertEqual(z.read("tilescribe/tilescribe.exe"), f.read())
+
+
+class Headless(unittest.TestCase):
+    """No display: the run's own prefix, whose Wine has no desktop to show."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.env = wine_env({k: v for k, v in os.environ.items() if k != "DISPLAY"}, os.environ["WINEPREFIX"])
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tilescribe-wine-")
+        self.addCleanup(self.remove_dir)
+
+    def remove_dir(self):
+        for root, folders, files in os.walk(self.dir):
+            for name in folders + files:
+                os.chmod(os.path.join(root, name), 0o755)
+        shutil.rmtree(self.dir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def windows_run(self, *args):
+        return subprocess.run(["wine", EXE, *args], cwd=self.dir, env=self.env, capture_output=True,
+                              timeout=DEADLINE * 3)
+
+    def linux_run(self, *args):
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        return subprocess.run([LINUX_TILESCRIBE, *args], cwd=self.dir, env=env, capture_output=True,
+                              timeout=DEADLINE * 3)
+
+    def test_pictures_equal_the_linux_builds(self):
+        rng = random.Random(SEED)
+        shutil.copy(os.path.join(SOURCE_DIR, "examples", "medium.map"), self.path("medium.map"))
+        cases = [("medium", "Y", 0, 0, -1, -1)]
+        for n in range(14):
+            width, height = rng.randint(3, 40), rng.randint(3, 40)
+            self.write(f"random{n}.map", random_map(rng, width, height))
+            # At least two columns and rows; the last column and row are never drawn.
+            x0, y0 = rng.randrange(width - 2), rng.randrange(height - 2)
+            x1 = rng.choice([-1, rng.randint(x0 + 1, width - 2)])
+            y1 = rng.choice([-1, rng.randint(y0 + 1, height - 2)])
+            cases.append((f"random{n}", rng.choice("YNy"), x0, y0, x1, y1))
+        for name, trees, *rect in cases:
+            rect = [str(v) for v in rect]
+            with self.subTest(map=name, trees=trees, rect=rect):
+                linux = self.linux_run(trees, name + ".map", name + "-linux.bmp", *rect)
+                self.assertTrue(os.path.exists(self.path(name + "-linux.bmp")), linux.stderr)
+                windows = self.windows_run(trees, name + ".map", name + ".bmp", *rect)
+                self.assertEqual((windows.returncode, windows.stdout, windows.stderr), (0, b"", b""))
+                self.assertEqual(self.read(name + ".bmp"), self.read(name + "-linux.bmp"))
+
+    def test_messages_equal_the_linux_builds(self):
+        """The same arguments give the same standard error, byte for byte."""
+        self.write("map.map", map_bytes(5, 4))
+        os.mkdir(self.path("folder"))
+        cases = [
+            [],
+            ["Y", "map.map"],
+            ["Y", "map.map", "out.bmp"],
+            ["Y", "map.map", "out.bmp", "abc", "0", "1", "1"],
+            ["Y", "map.map", "out.bmp", "$10", "0", " 12", "1 "],
+            ["Y", "none.map", "out.bmp", "0", "0", "1", "1"],
+            ["Y", "map.map", "out.bmp", "0", "0", "4", "1"],
+            ["Y", "map.map", "map.map", "0", "0", "1", "1"],
+            ["Y", "map.map", "folder", "0", "0", "1", "1"],
+            ["Y", "map.map", "no folder/out.bmp", "0", "0", "1", "1"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                linux = self.linux_run(*args)
+                windows = self.windows_run(*args)
+                self.assertEqual((windows.returncode, windows.stdout), (0, b""))
+                self.assertNotEqual(linux.stderr, b"")
+                self.assertEqual(windows.stderr.decode(), linux.stderr.decode())
+                self.assertEqual(leftovers(self.dir, ["map.map", "folder"]), [])
+                self.assertEqual(self.read("map.map"), map_bytes(5, 4))
+
+    def test_output_faults_windows_has(self):
+        """What Windows refuses as an output: a read-only file (kept), the
+        input under another spelling of its name, a device. Nothing else is
+        touched and no temporary file is left."""
+        self.write("map.map", map_bytes(4, 4))
+        same_as_input = "Error: Error: Output bitmap file {} is the input map file. " + USAGE + "\n"
+        cases = [
+            ("kept.bmp", unexpected("tilescribe", 'Unable to create file "kept.bmp"')),
+            ("MAP.MAP", same_as_input.format("MAP.MAP")),
+            (".\\map.map", same_as_input.format(".\\map.map")),
+            ("NUL", unexpected("tilescribe", 'Unable to create file "NUL"')),
+            ("folder\\", unexpected("tilescribe", 'Unable to create file "folder\\"')),
+        ]
+        os.mkdir(self.path("folder"))
+        for output, message in cases:
+            with self.subTest(output=output):
+                self.write("kept.bmp", b"old")
+                os.chmod(self.path("kept.bmp"), stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+                result = self.windows_run("Y", "map.map", output, "0", "0", "1", "1")
+                self.assertEqual((result.returncode, result.stdout), (0, b""))
+                self.assertEqual(result.stderr.decode(), message)
+                self.assertEqual(self.read("kept.bmp"), b"old")
+                self.assertEqual(self.read("map.map"), map_bytes(4, 4))
+                self.assertEqual(leftovers(self.dir, ["map.map", "kept.bmp", "folder"]), [])
+                os.chmod(self.path("kept.bmp"), 0o644)
+
+    @contextmanager
+    def held(self, name):
+        """Another program holds the file open, sharing only reading."""
+        holder = subprocess.Popen(["wine", HOLD_FILE, name], cwd=self.dir, env=self.env, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(holder.stdout.readline(), "held\n")
+            yield
+        finally:
+            holder.communicate(timeout=DEADLINE)
+
+    def test_files_another_program_holds_open(self):
+        """An output held open is refused before anything is written, and
+        kept; a map held open cannot be read, with the system's reason."""
+        self.write("map.map", map_bytes(4, 4))
+        self.write("held.bmp", b"old")
+        with self.held("held.bmp"):
+            result = self.windows_run("Y", "map.map", "held.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+        self.assertEqual(result.stderr.decode(), unexpected("tilescribe", 'Unable to create file "held.bmp"'))
+        self.assertEqual(self.read("held.bmp"), b"old")
+        with self.held("map.map"):
+            result = self.windows_run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+        reason = result.stderr.decode().split("\n")[0]
+        self.assertRegex(reason, r"^tilescribe: \w.*\.$")
+        self.assertNotIn("Unable", reason)
+        self.assertEqual(leftovers(self.dir, ["map.map", "held.bmp"]), [])
+
+    def test_leftover_temporaries_go(self):
+        """A temporary that a killed run left goes with the next run into the
+        folder; files of other names stay."""
+        self.write("map.map", map_bytes(4, 4))
+        leftover, others = ".tilescribe-4000000-0", [".tilescribe-4000000", ".tilescribe-x-0", "keep.tmp"]
+        for name in [leftover, *others]:
+            self.write(name, b"half a picture")
+        result = self.windows_run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(leftovers(self.dir, ["map.map", "out.bmp"]), sorted(others))
+
+    def test_names_beyond_ascii_and_with_blanks(self):
+        os.mkdir(self.path("my maps"))
+        self.write("my maps/\u00dcbersicht \u5730\u56f3.map", map_bytes(4, 3))
+        for output in ["out put \u00e9.bmp", "my maps\\\u00e9t\u00e9.bmp"]:
+            with self.subTest(output=output):
+                result = self.windows_run("N", "my maps\\\u00dcbersicht \u5730\u56f3.map", output, "0", "0", "-1", "-1")
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                # Columns 0 to 2 and rows 0 to 1: 120 x 80 pixels.
+                self.assertEqual(len(self.read(output.replace("\\", "/"))), 54 + 120 * 3 * 80)
+
+    def test_quoted_names_from_cmd(self):
+        """A batch file, as a user writes one: cmd hands the line over as it
+        stands, quotes and all."""
+        shutil.copy(EXE, self.path("tile scribe.exe"))
+        for folder in ["my maps", "o'brien"]:
+            os.mkdir(self.path(folder))
+        self.write("my maps/big map.map", map_bytes(4, 3))
+        self.write("o'brien/m.map", map_bytes(4, 3))
+        with open(self.path("run.bat"), "w", newline="\r\n") as f:
+            f.write('@"%~dp0tile scribe.exe" N "my maps\\big map.map" \'out put.bmp\' 0 0 -1 -1\n'
+                    "@\"%~dp0tile scribe.exe\" Y o'brien\\m.map o'brien\\out.bmp 0 0 -1 -1\n")
+        result = subprocess.run(["wine", "cmd", "/c", "run.bat"], cwd=self.dir, env=self.env, capture_output=True,
+                                timeout=DEADLINE * 3)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for output in ["out put.bmp", "o'brien/out.bmp"]:
+            # Columns 0 to 2 and rows 0 to 1: 120 x 80 pixels.
+            self.assertEqual(len(self.read(output)), 54 + 120 * 3 * 80, output)
+
+
+class OnADesktop(DesktopCase):
+    """Real windows: Xvfb with openbox, and a Wine prefix whose desktop is it."""
+    LAUNCHER = ["wine"]
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.env = wine_env(cls.desktop.env, os.path.join(cls.home.name, "wine-prefix"))
+        # As for the run's prefix (scripts/wine-prefix.sh): made once, its
+        # server and Wine's own processes kept up apart from the tests.
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineboot", "--init"], env=cls.env, timeout=300, check=True, **quiet)
+        subprocess.run(["wineserver", "-w"], env=cls.env, timeout=300, **quiet)
+        subprocess.run(["wineserver", "-p60"], env=cls.env, timeout=60, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=cls.env, timeout=60, **quiet)
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["wineserver", "-k"], env=cls.env, timeout=60)
+        super().tearDownClass()
+
+    def probe_windows(self, caption):
+        """What the Windows side sees: the status window and the box."""
+        out = subprocess.run(["wine", WINDOW_PROBE, caption], env=self.env, capture_output=True, text=True,
+                             timeout=DEADLINE).stdout
+        return {line.split(" ", 1)[0]: dict(re.findall(r"(\w+)=((?:(?! \w+=).)*)", line)) for line in out.splitlines()}
+
+    def check_dialog(self, caption, text, icon, buttons, shot=None):
+        """The box is up, focused, above everything, with its text, icon
+        and buttons; the status window waits minimised and disabled, with
+        no taskbar button."""
+        d = self.desktop
+        dialog = d.wait_window("^" + re.escape(caption) + "$")
+        poll(lambda: d.focused() == dialog, "the dialog to have the focus")
+        windows = self.probe_windows(caption)
+        self.assertEqual(windows["box"], {"visible": "1", "owner": "none", "foreground": "1", "topmost": "1",
+                                          "buttons": buttons})
+        self.assertEqual(windows["status"], {"caption": "Loading map...", "visible": "1", "iconic": "1",
+                                             "taskbar": "0", "fixed_frame": "1", "enabled": "0"})
+        self.assertIn("_NET_WM_STATE_ABOVE", d.prop(dialog, "_NET_WM_STATE"))
+        # Ctrl+C copies the message; the clipboard shows what the box says.
+        d.keys("ctrl+c")
+        expected = text.replace("\r", "\n")
+        poll(lambda: d.run("xclip", "-o", "-selection", "clipboard", check=False) == expected, "the copied text")
+        # The icon left of the text, in its colour, once the box is drawn.
+        x, y, width, height = d.client_box(dialog)
+        path = os.path.join(BUILD_DIR, shot) if shot else os.path.join(self.home.name, "screen.png")
+
+        def icon_drawn():
+            picture = d.screenshot(path)
+            pixels = [picture.getpixel((x + i, y + j)) for i in range(8, 56, 2) for j in range(4, 56, 2)]
+            if icon == "error":
+                return any(r > 180 and g < 90 and b < 90 for r, g, b in pixels)
+            return any(b > 150 and r < 110 for r, g, b in pixels)
+        poll(icon_drawn, "the icon to be drawn")
+        if shot:
+            picture = d.screenshot(path)
+            left, top, w, h, _, _ = d.frame_box(dialog)
+            picture.crop((left, top, left + w, top + h)).save(path)
+        return dialog
+
+    # The program's own dialogs: name, executable name, arguments, caption,
+    # text, icon, buttons, whether an existing output file survives.
+    def program_cases(self):
+        return [
+            ("error message", "tilescribe.exe", ["Y", "missing.map", "out.bmp", "0", "0", "1", "1"], "Error",
+             "Error: Map file missing.map does not exist. " + USAGE, "error", "&OK", False),
+            ("unexpected error renamed", "a.b.exe", ["Y", "map.dat", "out.bmp", "abc", "0", "1", "1"], "a.b",
+             '"abc" is an invalid integer.' + UNEXPECTED_TAIL, "error", "&OK,Cancel", False),
+        ]
+
+    def test_program_dialogs(self):
+        shots = {"Error": "windows-dialog-error.png", "a.b": "windows-dialog-unexpected.png"}
+        for name, exe, args, caption, text, icon, buttons, output_kept in self.program_cases():
+            binary = self.copy_as(EXE, exe)
+            for answer in (ENTER, ESCAPE, CLOSE_BOX):
+                with open(self.path("map.dat"), "wb") as f:
+                    f.write(map_bytes(3, 3))
+                with open(self.path("out.bmp"), "wb") as f:
+                    f.write(b"old")
+                with self.subTest(case=name, answer=answer), self.running(binary, *args) as process:
+                    self.check_dialog(caption, text, icon, buttons, shots.pop(caption, None))
+                    self.desktop.keys(*answer)
+                    self.assertEqual(self.finish(process), "")
+                    self.assertEqual(os.path.exists(self.path("out.bmp")), output_kept)
+                    with open(self.path("map.dat"), "rb") as f:
+                        self.assertEqual(f.read(), map_bytes(3, 3))
+
+    # Each kind's answers, as the probe reports them: kind, keys, answer.
+    # Where OK is the only button, Escape and the close box simply close the
+    # box; nobody uses that answer, and Wine's box gives Cancel for it.
+    ANSWERS = [
+        ("error", ENTER, "Ok"), ("error", ESCAPE, "Cancel"), ("error", CLOSE_BOX, "Cancel"),
+        ("plain", ENTER, "Ok"), ("plain", ESCAPE, "Cancel"), ("plain", CLOSE_BOX, "Cancel"), ("plain", ["alt+o"], "Ok"),
+        ("unexpected", ENTER, "Ok"), ("unexpected", ESCAPE, "Cancel"), ("unexpected", CLOSE_BOX, "Cancel"),
+        ("unexpected", ["Tab", "Return"], "Cancel"),   # Enter presses the focused button
+        ("unexpected", ["Tab", "o"], "Ok"),            # O is OK's accelerator
+    ]
+
+    def test_answers(self):
+        # The text travels on the command line, which Wine builds with the C
+        # runtime's escapes for double quotes; the program's own lines have none.
+        text = "Can't load map file: C:\\maps\\gone & lost@h\u00f6me.map : File does not exist!"
+        shots = {"plain": "windows-dialog-plain.png"}
+
+        def check(kind, caption):
+            self.check_dialog(caption, text, "information" if kind == "plain" else "error",
+                              "&OK,Cancel" if kind == "unexpected" else "&OK", shots.pop(kind, None))
+        self.answer_each(self.copy_as(PROBE, "a.b.exe"), text, self.ANSWERS, check)
+
+    def test_dialog_above_restored_status_window(self):
+        """Restoring the status window does not hide the box; the window
+        comes back centred at its fixed size. (Windows keeps a window that a
+        modal box has disabled from being restored at all; the window manager
+        restores it here, which shows where it would go.)"""
+        d = self.desktop
+        with self.running(PROBE, "unexpected", "Line one\rLine two") as process:
+            dialog = self.check_dialog("dialog_probe", "Line one\rLine two", "error", "&OK,Cancel")
+            status = d.wait_window(STATUS_NAME)
+
+            # Windows centres the window with its frame.
+            def centred(window):
+                left, top, width, height, _, _ = d.frame_box(window)
+                return (d.client_box(window)[2:] == (224, 48) and abs(2 * left + width - 1024) <= 2
+                        and abs(2 * top + height - 768) <= 2)
+            self.restore_below(dialog, status, centred)
+            d.keys(*ESCAPE)
+            self.assertEqual(self.finish(process), "Cancel\n")
+
+    def test_valid_run_shows_no_dialog(self):
+        with open(self.path("map.dat"), "wb") as f:
+            f.write(map_bytes(3, 3))
+        with self.running(EXE, "Y", "map.dat", "out.bmp", "0", "0", "1", "1") as process:
+            # A dialog would wait for an answer that never comes.
+            self.assertEqual(self.finish(process), "")
+        with open(self.path("out.bmp"), "rb") as f:
+            self.assertEqual(len(f.read()), 54 + 80 * 80 * 3)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
