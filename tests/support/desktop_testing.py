@@ -62,7 +62,13 @@ class Desktop:
                         XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"))
         self.wm = subprocess.Popen(["openbox"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        poll(self.manager_ready, "the window manager")
+        try:
+            poll(self.manager_ready, "the window manager")
+        except BaseException:
+            # No test will run to stop them: a desktop left running would
+            # outlive the test run.
+            self.close()
+            raise
 
     def manager_ready(self):
         """Whether the manager takes over a window shown now. Openbox announces
