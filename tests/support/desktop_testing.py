@@ -63,7 +63,10 @@ class Desktop:
         self.wm = subprocess.Popen(["openbox"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            poll(self.manager_ready, "the window manager")
+            # A loaded machine may take a while to start the manager; each
+            # try below gives up on its throwaway window quickly and shows
+            # another.
+            poll(self.manager_ready, "the window manager", 3 * DEADLINE)
         except BaseException:
             # No test will run to stop them: a desktop left running would
             # outlive the test run.
@@ -77,7 +80,7 @@ class Desktop:
         window = subprocess.Popen(["xmessage", "-title", "wm-ready", "ready"], env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            ids = poll(lambda: self.windows("^wm-ready$"), "the throwaway window")
+            ids = poll(lambda: self.windows("^wm-ready$"), "the throwaway window", 5)
             return poll(lambda: "window state: Normal" in self.prop(ids[0], "WM_STATE"), "", 2)
         except AssertionError:
             return False
