@@ -6,7 +6,7 @@
 #include "platform/application.h"
 #include "tests/support/map_file.h"
 #include "tests/support/temp_dir.h"
-#include "tests/test_render_picture.h"
+#include "tests/support/render_picture.h"
 
 #include <gtest/gtest.h>
 

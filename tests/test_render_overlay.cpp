@@ -6,7 +6,7 @@
 #include "map/map_data.h"
 #include "platform/application.h"
 #include "image/image_container.h"
-#include "tests/test_render_picture.h"
+#include "tests/support/render_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/support/map_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "tests/test_render_picture.h"
+#include "tests/support/render_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/atomic_file.h"
 
 #include "platform/errors.h"
-#include "platform/posix/links.h"
-#include "platform/posix/pending_output.h"
+#include "platform/linux/links.h"
+#include "platform/linux/pending_output.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/posix/pending_output.h"
+#include "platform/linux/pending_output.h"
 
 #include <atomic>
 #include <climits>

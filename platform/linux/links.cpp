@@ -1,4 +1,4 @@
-#include "platform/posix/links.h"
+#include "platform/linux/links.h"
 
 #include <cerrno>
 #include <climits>

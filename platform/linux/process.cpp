@@ -1,6 +1,6 @@
 #include "platform/process.h"
 
-#include "platform/posix/pending_output.h"
+#include "platform/linux/pending_output.h"
 
 #include <csignal>
 

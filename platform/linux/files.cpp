@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
-#include "platform/posix/links.h"
+#include "platform/linux/links.h"
 
 #include <cerrno>
 #include <cstring>
