@@ -265,16 +265,17 @@ bool DecodeRow(std::string_view row, int y, XpmValues const& v, KeyIndex const& 
     auto const* keys = reinterpret_cast<unsigned char const*>(row.data());
     int first_opaque = v.width, last_opaque = -1;
     for (int x = 0; x < v.width; ++x) {
-        unsigned const key = v.cpp == 1 ? keys[x] : (unsigned(keys[2 * x]) << 8 | keys[2 * x + 1]);
+        size_t const at = size_t(x);
+        unsigned const key = v.cpp == 1 ? keys[at] : (unsigned(keys[2 * at]) << 8 | keys[2 * at + 1]);
         int32_t const i = index.Get(key);
         if (i < 0)
             Malformed("pixel with an unknown key");
         Entry const& e = entries[size_t(i)];
-        out[3 * x] = e.color.b;
-        out[3 * x + 1] = e.color.g;
-        out[3 * x + 2] = e.color.r;
+        out[3 * at] = e.color.b;
+        out[3 * at + 1] = e.color.g;
+        out[3 * at + 2] = e.color.r;
         if (masked) {
-            uint8_t* m = storage.mask.get() + stored + 3 * size_t(x);
+            uint8_t* m = storage.mask.get() + stored + 3 * at;
             m[0] = m[1] = m[2] = e.transparent ? 0xFF : 0;
             any_transparent |= e.transparent;
             if (!e.transparent) {

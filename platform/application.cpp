@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -99,7 +100,7 @@ double TApplication::SecondsToNextTimer() const
 static std::string MessageOf(std::exception_ptr error)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (std::bad_alloc const&) {
         return "Out of memory";
     } catch (std::exception const& e) {
@@ -117,7 +118,7 @@ void TApplication::HandleException(std::exception_ptr error)
     if (terminated_)
         return;
     handling_error_ = true;
-    DialogResult result = frontend_->ShowDialog(DialogKind::UnexpectedError, title_, UnexpectedErrorText(MessageOf(error)));
+    DialogResult result = frontend_->ShowDialog(DialogKind::UnexpectedError, title_, UnexpectedErrorText(MessageOf(std::move(error))));
     handling_error_ = false;
     if (result == DialogResult::Cancel)
         std::_Exit(0);

@@ -22,6 +22,7 @@ constexpr int Runs = 8;
 std::string MapNumber(int i)
 {
     std::vector<CellSpec> cells;
+    cells.reserve(144);
     for (int n = 0; n < 144; ++n)
         cells.push_back({ uint8_t(i * 31 + n), uint8_t((i + n) % 4), uint8_t(n % 5 == 0 ? i * 7 + n : 255) });
     return MapBytes(12, 12, cells);
@@ -59,6 +60,7 @@ TEST(ConcurrentRuns, OneOutputNameEndsWithOneWholePicture)
         SCOPED_TRACE("round " + std::to_string(round));
         std::vector<RunResult> results(Runs);
         std::vector<std::thread> threads;
+        threads.reserve(Runs);
         for (int i = 0; i < Runs; ++i)
             threads.emplace_back([&, i] { results[size_t(i)] = RunTilescribe(Args(maps[size_t(i)], shared)); });
         for (auto& t : threads)

@@ -152,7 +152,7 @@ Scenario OldPictureThenArguments(std::string const& f, std::vector<std::string> 
     return { args, message, { "map.map" } };
 }
 
-Scenario LinkToSomethingElse(std::string const& f, std::function<void(std::string const&)> make_target,
+Scenario LinkToSomethingElse(std::string const& f, std::function<void(std::string const&)> const& make_target,
     std::set<std::string> left)
 {
     make_target(f);
@@ -489,6 +489,7 @@ pid_t Start(std::vector<std::string> const& args)
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto const& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -50,6 +50,7 @@ Cell Stored(CellSpec const& record)
 std::string FullMap(int width, int height)
 {
     std::vector<CellSpec> cells;
+    cells.reserve(size_t(width * height));
     for (int n = 0; n < width * height; ++n)
         cells.push_back(RecordSpec(n));
     return MapBytes(width, height, cells);
@@ -158,7 +159,7 @@ protected:
 
     std::string Write(std::string const& name, std::string const& bytes)
     {
-        std::string const path = dir_ / name;
+        std::string path = dir_ / name;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         WriteFile(path, bytes);
         return path;
@@ -212,8 +213,11 @@ TEST_F(MapReader, RefusesOversizeHeaders)
             map->LoadFromFile(path);
             ADD_FAILURE() << "no error raised";
         } catch (platform::Exception const& e) {
+            // One message a case: its temporaries cost nothing worth a clumsier test.
+            // NOLINTBEGIN(performance-inefficient-string-concatenation)
             EXPECT_EQ(std::string(e.what()),
                 "Map file \"" + path + "\" states a map of " + stated + " cells; the limit is 220 x 220 cells, with at least 1 column");
+            // NOLINTEND(performance-inefficient-string-concatenation)
         }
         EXPECT_EQ(map->MapWidth, c.width);
         EXPECT_EQ(map->MapHeight, c.height);

@@ -150,7 +150,7 @@ TEST(RegionFile, RowsAreStoredBottomUpInBlueGreenRed)
     // Stored row i is the picture's row 79 - i; 80 pixels of 3 bytes need no padding.
     for (int i = 0; i < 80; ++i) {
         for (int x = 0; x < 80; ++x) {
-            char const* p = run.file.data() + 54 + i * 240 + x * 3;
+            char const* p = run.file.data() + 54 + size_t(i) * 240 + size_t(x) * 3;
             Color const stored { uint8_t(p[2]), uint8_t(p[1]), uint8_t(p[0]) };
             ASSERT_EQ(stored, want.At(x, 79 - i)) << "stored row " << i << ", pixel " << x;
         }

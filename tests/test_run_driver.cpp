@@ -173,7 +173,7 @@ void RunTable(std::span<RunCase const> cases)
     for (RunCase const& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        std::string const t = dir.path();
+        std::string const& t = dir.path();
         WriteFile(t + "/map.map", Map);
         WriteFile(t + "/out.bmp", OldOutput);
         fs::create_directory(t + "/folder");

@@ -298,7 +298,7 @@ TEST(TerrainArtwork, BandContinuesThePicture)
                 }
             EXPECT_LT(like_wrap * 2, band) << "tile " << i << " set " << r << ": band is the wrapped edge";
             EXPECT_LT(like_copy * 2, band) << "tile " << i << " set " << r << ": band repeats the edge";
-            EXPECT_LT(step, 3 * inner_step + band * 6) << "tile " << i << " set " << r << ": band does not continue";
+            EXPECT_LT(step, 3 * inner_step + band * 6L) << "tile " << i << " set " << r << ": band does not continue";
         }
     }
 }

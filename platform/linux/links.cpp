@@ -61,7 +61,7 @@ std::string FollowOnce(std::string const& name, bool& settled)
         if (next.front() == '/' || path.find('/') == std::string::npos)
             path = next;
         else
-            path = path.substr(0, path.rfind('/') + 1) + next;
+            path.replace(path.rfind('/') + 1, std::string::npos, next);
     }
     return "";
 }
@@ -74,7 +74,7 @@ std::string FollowLinks(std::string const& name)
     // we look does on the next look.
     for (int look = 0; look < 3; ++look) {
         bool settled = false;
-        std::string const path = FollowOnce(name, settled);
+        std::string path = FollowOnce(name, settled);
         if (settled)
             return path;
     }

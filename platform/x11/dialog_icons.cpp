@@ -82,7 +82,7 @@ std::unique_ptr<Fl_RGB_Image> MakeDialogIcon(DialogIcon icon, Fl_Color backgroun
 
     // Four by four samples a pixel smooth the edges.
     constexpr int Samples = 4;
-    auto* pixels = new unsigned char[DialogIconSize * DialogIconSize * 3];
+    auto* pixels = new unsigned char[size_t(DialogIconSize) * DialogIconSize * 3];
     for (int py = 0; py < DialogIconSize; ++py) {
         for (int px = 0; px < DialogIconSize; ++px) {
             Rgb sum { 0, 0, 0 };
@@ -92,7 +92,7 @@ std::unique_ptr<Fl_RGB_Image> MakeDialogIcon(DialogIcon icon, Fl_Color backgroun
                     sum = { sum.r + c.r, sum.g + c.g, sum.b + c.b };
                 }
             }
-            unsigned char* out = pixels + (py * DialogIconSize + px) * 3;
+            unsigned char* out = pixels + size_t(py * DialogIconSize + px) * 3;
             out[0] = static_cast<unsigned char>(std::lround(sum.r / (Samples * Samples)));
             out[1] = static_cast<unsigned char>(std::lround(sum.g / (Samples * Samples)));
             out[2] = static_cast<unsigned char>(std::lround(sum.b / (Samples * Samples)));

@@ -92,6 +92,7 @@ RunResult RunProgram(std::string const& program, std::vector<std::string> const&
         if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0)
             ::_exit(126);
         std::vector<char*> argv;
+        argv.reserve(argv_strings.size() + 1);
         for (auto& s : argv_strings)
             argv.push_back(const_cast<char*>(s.c_str()));
         argv.push_back(nullptr);

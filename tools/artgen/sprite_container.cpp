@@ -35,6 +35,7 @@ std::string SpriteText(int index)
 bool WriteSpriteContainer(std::string const& dir)
 {
     std::vector<std::string> sprites;
+    sprites.reserve(SpriteCount);
     for (int i = 0; i < SpriteCount; ++i)
         sprites.push_back(SpriteText(i));
     // Header: signature "li", 259 entries, list width and height 200.

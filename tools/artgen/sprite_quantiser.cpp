@@ -116,6 +116,7 @@ IndexedImage QuantiseSprite(PaintedImage const& image, int max_colours)
         shadow |= image.kind[i] == PixelKind::Black;
     }
     std::vector<Weighted> colours;
+    colours.reserve(counts.size());
     for (auto const& [packed, count] : counts)
         colours.push_back({ Rgb { uint8_t(packed >> 16), uint8_t(packed >> 8), uint8_t(packed) }, count });
 

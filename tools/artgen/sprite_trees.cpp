@@ -285,6 +285,7 @@ SpriteModel Palm(int w, int h, Random& rnd)
         double angle, length;
     };
     std::vector<Frond> list;
+    list.reserve(size_t(fronds));
     for (int i = 0; i < fronds; ++i)
         list.push_back({ 2 * Pi * i / fronds + rnd.Range(-0.25, 0.25), length * rnd.Range(0.75, 1.0) });
     // Fronds reaching back are painted first, under the crown.

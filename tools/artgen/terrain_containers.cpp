@@ -130,6 +130,7 @@ bool WriteTerrainContainers(std::string const& dir)
     for (int r = 0; r < 4; ++r)
         ok &= WriteBinaryFile(dir + "/ilTiles" + std::to_string(r) + ".imagelist", image::WriteImageContainer(40, 40, sets[size_t(r)]));
     std::vector<std::string> mini_texts;
+    mini_texts.reserve(mini.size());
     for (Rgb c : mini)
         mini_texts.push_back(WriteTileXpm(OnePixel(c)));
     ok &= WriteBinaryFile(dir + "/ilMiniMapTiles.imagelist", image::WriteImageContainer(1, 1, mini_texts));

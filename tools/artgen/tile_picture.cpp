@@ -10,14 +10,16 @@ uint8_t ToByte(double v)
         return 0;
     if (v >= 255)
         return 255;
-    return uint8_t(v + 0.5);
+    // v is positive here; lround would differ only for the largest double
+    // below one half, and the committed artwork was made with this rounding.
+    return uint8_t(v + 0.5); // NOLINT(bugprone-incorrect-roundings)
 }
 
 }
 
 std::vector<Rgb> CutOrientation(Picture const& picture, int rotation)
 {
-    std::vector<Rgb> out(TileSize * TileSize);
+    std::vector<Rgb> out(size_t(TileSize) * TileSize);
     for (int y = 0; y < TileSize; ++y)
         for (int x = 0; x < TileSize; ++x) {
             int px = 0, py = 0;

@@ -21,7 +21,7 @@ constexpr int PictureSpan = 42;
 constexpr int TileSize = 40;
 
 struct Picture {
-    std::vector<Rgbf> pixels = std::vector<Rgbf>(PictureSpan * PictureSpan);
+    std::vector<Rgbf> pixels = std::vector<Rgbf>(size_t(PictureSpan) * PictureSpan);
     Rgbf& At(int x, int y) { return pixels[size_t((y - PictureMin) * PictureSpan + (x - PictureMin))]; }
     Rgbf const& At(int x, int y) const { return pixels[size_t((y - PictureMin) * PictureSpan + (x - PictureMin))]; }
 };
