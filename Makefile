@@ -3,20 +3,23 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# WERROR=1 (as CI runs) makes every compiler warning an error.
+WERROR ?=
+WERROR_FLAG = -DTILESCRIBE_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
 .PHONY: deps configure build test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
-	deps-windows windows windows-package test-windows
+	deps-windows windows windows-package test-windows lint format
 
 # The Debian packages each command installs: what building and running the
 # program needs, what making its package needs, or everything the tests use.
 DEPS = build
 package: DEPS = package
-test test-sanitize test-artwork-clang test-windows fuzz bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
+test test-sanitize test-artwork-clang test-windows fuzz lint bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
 deps:
 	@scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WERROR_FLAG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +31,7 @@ test: build
 # Tests labelled no-sanitize (those that cannot run under the sanitizers) are left out.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_SANITIZE=ON $(WERROR_FLAG) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE no-sanitize
 
@@ -36,7 +39,7 @@ test-sanitize: deps
 # type: its regeneration tests in a Clang Debug build.
 CLANG_BUILD ?= build-clang
 test-artwork-clang: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON $(WERROR_FLAG) >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target test_artgen_sprites test_terrain_artwork
 	@cd $(CLANG_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(ArtgenSprites|TerrainArtwork)[.]Regenerat'
 
@@ -44,7 +47,7 @@ test-artwork-clang: deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_FUZZ=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_FUZZ=ON $(WERROR_FLAG) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -91,7 +94,7 @@ deps-windows:
 windows: configure deps-windows
 	@cmake --build $(BUILD) -j $(JOBS) --target imagelist
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) $(WERROR_FLAG) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe
 
 # A zip of the executable, the README, the map format and the example maps.
@@ -102,6 +105,18 @@ test-windows: windows
 	@cmake --build $(BUILD) -j $(JOBS) --target tilescribe
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The house style (clang-format) and the static checks (clang-tidy, over the
+# build's compile database). `make format` applies the style.
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+# Both run, and either failing fails the target.
+lint: configure
+	@status=0; clang-format --dry-run -Werror $(CXX_SOURCES) || status=1; \
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '/(app|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
+	exit $$status
+
+format:
+	@clang-format -i $(CXX_SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD) $(WINDOWS_BUILD)

@@ -3,7 +3,7 @@
 #   scripts/install-deps.sh build     building and running the program and its tools
 #   scripts/install-deps.sh package   the same, and making the Debian package
 #   scripts/install-deps.sh test      all of that, and what the tests, benchmarks,
-#                                     fuzzing and artwork sheets use (the default)
+#                                     fuzzing, artwork sheets and make lint use (the default)
 #   scripts/install-deps.sh windows   the Windows build, and Wine to test it
 # Packages are installed without their recommendations, so every package a
 # task uses is named here.
@@ -15,7 +15,8 @@ BUILD="cmake make g++ libfltk1.3-dev libx11-dev"
 # tells binaries from other files with file.
 PACKAGE="dpkg-dev file"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
-imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs"
+imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs \
+clang-format clang-tidy"
 # MinGW-w64, GoogleTest's sources to build with it, and zip for the package;
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.
 WINDOWS="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"
