@@ -1,4 +1,4 @@
-#include "tools/artgen/materials.h"
+#include "tools/artgen/terrain/materials.h"
 
 #include "tools/artgen/noise.h"
 

@@ -1,4 +1,4 @@
-#include "tools/artgen/transition_boundary.h"
+#include "tools/artgen/terrain/transition_boundary.h"
 
 #include "tools/artgen/noise.h"
 

@@ -1,8 +1,8 @@
-#include "tools/artgen/transitions.h"
+#include "tools/artgen/terrain/transitions.h"
 
-#include "tools/artgen/materials.h"
+#include "tools/artgen/terrain/materials.h"
 #include "tools/artgen/noise.h"
-#include "tools/artgen/transition_boundary.h"
+#include "tools/artgen/terrain/transition_boundary.h"
 
 #include <algorithm>
 #include <cmath>
