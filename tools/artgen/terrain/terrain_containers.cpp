@@ -2,8 +2,8 @@
 #include "tools/artgen/containers.h"
 #include "tools/artgen/median_cut.h"
 #include "tools/artgen/noise.h"
-#include "tools/artgen/special_tiles.h"
-#include "tools/artgen/tile_painter.h"
+#include "tools/artgen/terrain/special_tiles.h"
+#include "tools/artgen/terrain/tile_painter.h"
 #include "tools/common/tile_catalogue.h"
 
 #include <array>

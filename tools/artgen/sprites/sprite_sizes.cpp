@@ -1,4 +1,4 @@
-#include "tools/artgen/sprite_sizes.h"
+#include "tools/artgen/sprites/sprite_sizes.h"
 
 namespace artgen {
 

@@ -1,4 +1,4 @@
-#include "tools/artgen/sprite_quantiser.h"
+#include "tools/artgen/sprites/sprite_quantiser.h"
 
 #include <algorithm>
 #include <cmath>

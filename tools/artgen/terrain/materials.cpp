@@ -1,4 +1,4 @@
-#include "tools/artgen/materials.h"
+#include "tools/artgen/terrain/materials.h"
 
 #include "tools/artgen/noise.h"
 
@@ -182,18 +182,46 @@ Rgbf Water(double x, double y, uint32_t seed, int variant)
     return col;
 }
 
+// The colour of molten lava by its heat: deep red where it is about to set,
+// through orange to yellow-white where it runs hottest.
+Rgbf MoltenColour(double heat)
+{
+    Rgbf const red { 175, 38, 8 }, orange { 245, 112, 18 }, yellow { 255, 196, 62 }, white { 255, 246, 190 };
+    if (heat < 0.35)
+        return Mix(red, orange, heat / 0.35);
+    if (heat < 0.75)
+        return Mix(orange, yellow, (heat - 0.35) / 0.4);
+    return Mix(yellow, white, Clamp01((heat - 0.75) / 0.25));
+}
+
+// Plates of cooled crust drifting on molten rock. The gaps between plates
+// widen into pools where a noise field runs high; the molten rock is hottest
+// furthest from the crust. The crust is near black, lit on its upper-left
+// edges, and glows dull red where it meets the melt. The plates stay small:
+// a large bright plate cut off at a tile's side would show the grid.
 Rgbf Lava(double x, double y, uint32_t seed, int variant)
 {
-    double const width = variant % 4 == 3 ? 1.3 : 0.9;
-    auto crust = [&](double px, double py) { return CellRelief(px, py, 10, 3, 0.4, seed); };
-    auto const c = Cells(x, y, 10, seed);
-    Rgbf col = Add(Scale({ 52, 36, 30 }, 0.8 + 0.4 * Fbm(x / 2, y / 2, seed + 7, 2)), Lit(crust, x, y) * 30);
-    double const glow = 1 - Clamp01((c.f2 - c.f1) / width);
-    if (glow > 0) {
-        double const g = glow * glow;
-        col = Mix(col, Mix({ 190, 50, 10 }, { 255, 215, 90 }, g), SmoothStep(0, 0.5, glow));
+    double const pool = Fbm(x / 5, y / 5, seed + 23, 2);
+    double const width = (variant % 4 == 3 ? 2.3 : 2.0) + SmoothStep(0.45, 0.8, pool) * 3;
+    auto warped = [&](double px, double py) {
+        return Cells(px + (ValueNoise(px / 5, py / 5, seed + 31) - 0.5) * 5, py + (ValueNoise(px / 5, py / 5, seed + 32) - 0.5) * 5, 8, seed);
+    };
+    auto const c = warped(x, y);
+    double const gap = c.f2 - c.f1;
+    double const swirl = Fbm(x / 3, y / 3, seed + 41, 2);
+    if (gap < width) {
+        double const depth = Clamp01((width - gap) / width);
+        double const heat = Clamp01(0.05 + depth * 0.8 + (swirl - 0.5) * 0.45 + Grain(x, y, seed + 43) * 0.08);
+        return MoltenColour(heat);
     }
-    return col;
+    auto crust = [&](double px, double py) {
+        auto const w = warped(px, py);
+        return SmoothStep(0, 3, w.f2 - w.f1 - width) + Fbm(px / 2, py / 2, seed + 5, 2) * 0.4;
+    };
+    double const tint = ((c.id >> 8) % 100) / 100.0;
+    Rgbf col = Add(Scale(Mix({ 44, 32, 30 }, { 66, 44, 34 }, tint), 0.8 + 0.4 * Fbm(x / 2, y / 2, seed + 7, 2)), Lit(crust, x, y) * 26);
+    double const ember = 1 - SmoothStep(0, 1.6, gap - width);
+    return Mix(col, { 160, 40, 12 }, ember * 0.8);
 }
 
 Rgbf Paving(double x, double y, uint32_t seed, int variant)

@@ -2,8 +2,8 @@
 // The painters of the sprite kinds. Each lays out its picture as a scene in
 // pixel units of about the box it will fill, standing upright; the caller
 // varies it, leans it, adds its shadow and fits it into the box.
-#include "tools/artgen/sprite_noise.h"
-#include "tools/artgen/sprite_scene.h"
+#include "tools/artgen/sprites/sprite_noise.h"
+#include "tools/artgen/sprites/sprite_scene.h"
 
 namespace artgen {
 

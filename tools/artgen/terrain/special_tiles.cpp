@@ -1,4 +1,4 @@
-#include "tools/artgen/special_tiles.h"
+#include "tools/artgen/terrain/special_tiles.h"
 
 #include "tools/artgen/noise.h"
 

@@ -1,8 +1,8 @@
 #include "image/image_container.h"
 #include "tools/artgen/containers.h"
-#include "tools/artgen/sprite_painter.h"
-#include "tools/artgen/sprite_sizes.h"
-#include "tools/artgen/sprite_xpm_named.h"
+#include "tools/artgen/sprites/sprite_painter.h"
+#include "tools/artgen/sprites/sprite_sizes.h"
+#include "tools/artgen/sprites/sprite_xpm_named.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "tools/artgen/sprite_scene.h"
+#include "tools/artgen/sprites/sprite_scene.h"
 
 #include "tools/artgen/portable_math.h"
-#include "tools/artgen/sprite_noise.h"
+#include "tools/artgen/sprites/sprite_noise.h"
 
 #include <algorithm>
 #include <cmath>

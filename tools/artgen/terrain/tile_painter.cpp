@@ -1,9 +1,9 @@
-#include "tools/artgen/tile_painter.h"
+#include "tools/artgen/terrain/tile_painter.h"
 
-#include "tools/artgen/materials.h"
+#include "tools/artgen/terrain/materials.h"
 #include "tools/artgen/noise.h"
-#include "tools/artgen/special_tiles.h"
-#include "tools/artgen/transitions.h"
+#include "tools/artgen/terrain/special_tiles.h"
+#include "tools/artgen/terrain/transitions.h"
 
 namespace artgen {
 

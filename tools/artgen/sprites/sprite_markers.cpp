@@ -1,5 +1,5 @@
 // The markers: flat, bright signals rather than scenery.
-#include "tools/artgen/sprite_models.h"
+#include "tools/artgen/sprites/sprite_models.h"
 
 #include <cmath>
 #include <cstdlib>

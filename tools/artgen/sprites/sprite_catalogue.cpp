@@ -1,6 +1,6 @@
-#include "tools/artgen/sprite_catalogue.h"
+#include "tools/artgen/sprites/sprite_catalogue.h"
 
-#include "tools/artgen/sprite_sizes.h"
+#include "tools/artgen/sprites/sprite_sizes.h"
 
 #include <iterator>
 

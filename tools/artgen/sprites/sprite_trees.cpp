@@ -1,7 +1,7 @@
 // Trees and bushes: trunks, crowns of clustered leaf clumps, fir tiers,
 // cypress spindles, palm fronds and bare branches.
 #include "tools/artgen/portable_math.h"
-#include "tools/artgen/sprite_models.h"
+#include "tools/artgen/sprites/sprite_models.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "tools/artgen/sprite_painter.h"
+#include "tools/artgen/sprites/sprite_painter.h"
 
 #include "tools/artgen/portable_math.h"
-#include "tools/artgen/sprite_catalogue.h"
-#include "tools/artgen/sprite_models.h"
-#include "tools/artgen/sprite_quantiser.h"
-#include "tools/artgen/sprite_sizes.h"
+#include "tools/artgen/sprites/sprite_catalogue.h"
+#include "tools/artgen/sprites/sprite_models.h"
+#include "tools/artgen/sprites/sprite_quantiser.h"
+#include "tools/artgen/sprites/sprite_sizes.h"
 
 #include <algorithm>
 

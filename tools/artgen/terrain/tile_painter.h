@@ -1,6 +1,6 @@
 #pragma once
 // Paints the picture of one catalogue entry.
-#include "tools/artgen/tile_picture.h"
+#include "tools/artgen/terrain/tile_picture.h"
 #include "tools/common/tile_catalogue.h"
 
 namespace artgen {

@@ -1,4 +1,4 @@
-#include "tools/artgen/sprite_xpm_named.h"
+#include "tools/artgen/sprites/sprite_xpm_named.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "tools/artgen/transitions.h"
+#include "tools/artgen/terrain/transitions.h"
 
-#include "tools/artgen/materials.h"
+#include "tools/artgen/terrain/materials.h"
 #include "tools/artgen/noise.h"
-#include "tools/artgen/transition_boundary.h"
+#include "tools/artgen/terrain/transition_boundary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +33,22 @@ int Height(Terrain t)
 bool Laid(Terrain t) { return t == Terrain::Paving || t == Terrain::Planks; }
 
 // How far the boundary wanders: laid paving and planks keep a steadier line.
-double Wander(Terrain a, Terrain b, int variant)
+double Wander(Terrain a, Terrain b)
 {
-    double const k = Laid(a) || Laid(b) ? (a == Terrain::Planks || b == Terrain::Planks ? 0.4 : 0.8) : 1.0;
-    return k * (0.85 + 0.15 * variant);
+    return Laid(a) || Laid(b) ? (a == Terrain::Planks || b == Terrain::Planks ? 0.4 : 0.8) : 1.0;
+}
+
+// The line of a tile: its pair's imagined shore, the edges' variants cut
+// from one stretch of it one after another and the corners' from another,
+// so that variants in a row continue one another.
+Boundary LineOf(tiles::TileEntry const& e, Terrain a, Terrain b, uint32_t seed)
+{
+    Boundary line { e.kind, seed };
+    line.shore = Hash(std::min(int(a), int(b)), std::max(int(a), int(b)), 0x5407Eu);
+    double const first = e.kind == tiles::Kind::Edge ? 0 : e.kind == tiles::Kind::Outer ? 1000 : 2000;
+    line.stretch = first + e.variant * line.RunLength();
+    line.amplitude = Wander(a, b);
+    return line;
 }
 
 struct Pair {
@@ -53,7 +65,7 @@ struct Pair {
     {
         double s = line.Field(x, y);
         if (Has(Terrain::Grass) && !Has(Terrain::Water)) {
-            double const blade = ValueNoise(line.Along(x, y) / 1.1, s / 5, seed + 800);
+            double const blade = ValueNoise(line.Run(x, y) / 1.1, s / 5, seed + 800);
             double const reach = blade * blade * blade * 5 * Boundary::Freedom(x, y, 2, 6);
             s += a == Terrain::Grass ? reach : -reach;
         }
@@ -63,28 +75,34 @@ struct Pair {
     double Inside(Terrain t, double x, double y) const { return t == a ? Field(x, y) : -Field(x, y); }
 };
 
+// Foam and wet sand follow the pair's imagined shore, so they continue from
+// tile to tile and vary along a straight coast as the line does.
 Rgbf WaterShore(Pair const& p, Rgbf col, double x, double y, double ws)
 {
+    double const along = p.line.Run(x, y);
+    uint32_t const shore = p.line.shore;
     if (ws > 0) {
         // Lighter shallows, a broken line of foam on the shore and a fainter
         // one a little way out.
         col = Mix(col, { 70, 130, 150 }, (1 - SmoothStep(0, 7, ws)) * 0.45);
-        double const along = p.line.Along(x, y);
-        double const first = (1 - SmoothStep(0.3, 2.0, ws)) * SmoothStep(0.3, 0.55, ValueNoise(along / 2.2, ws / 2, p.seed + 700));
-        double const second = (1 - SmoothStep(0, 0.9, std::fabs(ws - 4.5))) * SmoothStep(0.45, 0.7, ValueNoise(along / 3, ws / 3, p.seed + 710));
-        col = Mix(col, { 225, 238, 236 }, std::max(first * 0.85, second * 0.5));
+        double const out = 3.5 + 2.5 * ValueNoise(along / 11, 9.5, shore + 730);
+        double const first = (1 - SmoothStep(0.3, 2.0, ws)) * SmoothStep(0.25, 0.5, ValueNoise(along / 2.2, ws / 2, shore + 700));
+        double const second = (1 - SmoothStep(0, 0.9, std::fabs(ws - out))) * SmoothStep(0.45, 0.7, ValueNoise(along / 3, ws / 3, shore + 710));
+        col = Mix(col, { 225, 238, 236 }, std::max(first * 0.9, second * 0.55));
     } else {
-        // The wet shore is darker.
-        col = Scale(col, 0.7 + 0.3 * SmoothStep(0, 3.5, -ws));
+        // The wet shore is darker, in a band whose width the waves vary.
+        double const wet = 2 + 3.5 * ValueNoise(along / 9, 7.5, shore + 720);
+        col = Scale(col, 0.7 + 0.3 * SmoothStep(0, wet, -ws));
     }
     return col;
 }
 
 Rgbf LavaRim(Rgbf col, double ls)
 {
+    // The melt runs hottest against the bank, and the bank glows orange-red.
     if (ls > 0)
         return Mix(col, { 255, 205, 85 }, (1 - SmoothStep(0, 1.8, ls)) * 0.85);
-    return Mix(col, { 225, 95, 25 }, (1 - SmoothStep(0, 4.5, -ls)) * 0.6);
+    return Mix(col, { 232, 84, 18 }, (1 - SmoothStep(0.5, 5, -ls)) * 0.8);
 }
 
 // The higher terrain's rim: lit where it faces the top left, shaded where it
@@ -108,7 +126,7 @@ Rgbf PaintTransition(tiles::TileEntry const& e, double x, double y, uint32_t see
 {
     Terrain const a = e.corners[tiles::NW];
     Terrain const b = e.corners[tiles::SE];
-    Pair const p { e, a, b, Boundary { e.kind, seed, Wander(a, b, e.variant) }, seed };
+    Pair const p { e, a, b, LineOf(e, a, b, seed), seed };
     double const s = p.Field(x, y);
 
     // Natural ground mixes grain by grain along the line; laid ground does not.

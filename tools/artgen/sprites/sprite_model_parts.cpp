@@ -1,4 +1,4 @@
-#include "tools/artgen/sprite_models.h"
+#include "tools/artgen/sprites/sprite_models.h"
 
 namespace artgen {
 

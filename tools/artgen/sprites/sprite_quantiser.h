@@ -1,6 +1,6 @@
 #pragma once
 // Reducing a painted sprite to an indexed picture within a colour budget.
-#include "tools/artgen/sprite_scene.h"
+#include "tools/artgen/sprites/sprite_scene.h"
 #include "tools/artgen/xpm_writer.h"
 
 namespace artgen {

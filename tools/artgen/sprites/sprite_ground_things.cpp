@@ -1,7 +1,7 @@
 // The small things on the ground: mushrooms, flowers and small plants,
 // stones, logs, cacti and wheat.
 #include "tools/artgen/portable_math.h"
-#include "tools/artgen/sprite_models.h"
+#include "tools/artgen/sprites/sprite_models.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/artgen/tile_picture.h"
+#include "tools/artgen/terrain/tile_picture.h"
 
 namespace artgen {
 
