@@ -1,4 +1,3 @@
-#include "platform/desktop_module.h"
 #include "platform/frontend.h"
 
 #include "platform/win32/message_dialog.h"
@@ -82,11 +81,6 @@ std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const&)
     if (!owner)
         return nullptr;
     return std::make_unique<DesktopFrontend>(owner);
-}
-
-std::unique_ptr<Frontend> LoadDesktopFrontend(std::string const& application_title)
-{
-    return OpenDesktopFrontend(application_title);
 }
 
 }
