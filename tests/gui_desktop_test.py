@@ -166,15 +166,19 @@ class DesktopTest(DesktopCase):
             self.assertEqual((picture.format, picture.size), ("BMP", (80, 80)))
 
 
+def unused_display():
+    """A display number with no server behind it."""
+    return ":%d" % next(n for n in range(100, 1000)
+                        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
+
+
 class HeadlessTest(unittest.TestCase):
     """Without a display the dialogs go to standard error, as before."""
 
     def test_no_display(self):
         with tempfile.TemporaryDirectory() as folder:
             # A display number with no server behind it, and none at all.
-            unused = next(n for n in range(100, 1000)
-                          if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
-            for display in (None, f":{unused}"):
+            for display in (None, unused_display()):
                 with self.subTest(display=display):
                     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
                     if display:
@@ -184,6 +188,24 @@ class HeadlessTest(unittest.TestCase):
                     self.assertEqual(result.returncode, 0)
                     self.assertEqual(result.stdout, "")
                     self.assertEqual(result.stderr, "Error: Error: Wrong number of paramiters specified. " + USAGE + "\n")
+
+    def test_desktop_module_that_cannot_be_loaded(self):
+        """A display is named but the desktop cannot be shown whatever it
+        does: one line says so, the run goes on on standard error, and the
+        switch adds the loader's reason. The module is written into a file
+        in memory, which a file size limit smaller than it refuses."""
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, resource.RLIM_INFINITY))
+        said = "tilescribe: the desktop cannot be shown; messages go to standard error\n"
+        reason = "tilescribe: loading the desktop module: writing the module: File too large\n"
+        message = "Error: Error: Wrong number of paramiters specified. " + USAGE + "\n"
+        with tempfile.TemporaryDirectory() as folder:
+            for debug, expected in (("", said + message), ("1", said + reason + message)):
+                with self.subTest(debug=debug):
+                    env = dict(os.environ, DISPLAY=unused_display(), TILESCRIBE_DEBUG_DESKTOP=debug)
+                    result = subprocess.run([TILESCRIBE], env=env, cwd=folder, capture_output=True, text=True,
+                                            timeout=DEADLINE, preexec_fn=small_files)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", expected))
 
 
 def x_setup_exchange(client, server):
