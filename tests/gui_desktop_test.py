@@ -66,7 +66,7 @@ class DesktopTest(DesktopCase):
         self.assertIn("window state: Iconic", props)
         self.assertIn(f'WM_ICON_NAME(STRING) = "{title}"', props)
         self.assertIn(f'_NET_WM_ICON_NAME(UTF8_STRING) = "{title}"', props)
-        self.assertEqual(self.taskbar_entries(), [status])
+        self.assertEqual(d.taskbar_entries(), [status])
         self.assertIn("program specified minimum size: 224 by 48", props)
         self.assertIn("program specified maximum size: 224 by 48", props)
         self.assertIn("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a", props)
@@ -74,13 +74,6 @@ class DesktopTest(DesktopCase):
         self.assertNotIn("MAXIMIZE", allowed)
         self.assertNotIn("RESIZE", allowed)
         return status
-
-    def taskbar_entries(self):
-        """The windows a taskbar lists: those the manager manages that do
-        not ask to be left out of it."""
-        d = self.desktop
-        managed = re.findall(r"0x[0-9a-f]+", d.run("xprop", "-root", "_NET_CLIENT_LIST"))
-        return [str(int(w, 16)) for w in managed if "SKIP_TASKBAR" not in d.prop(w, "_NET_WM_STATE")]
 
     # The program's own dialogs, answered every way, with the files as the
     # run leaves them: the map untouched, an old output gone. Rows: name,

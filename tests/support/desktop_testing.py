@@ -110,6 +110,12 @@ class Desktop:
     def prop(self, window, *names):
         return self.run("xprop", "-id", window, *names, check=False)
 
+    def taskbar_entries(self):
+        """Ids of the windows a taskbar lists: those the manager manages that
+        do not ask to be left out of it."""
+        managed = re.findall(r"0x[0-9a-f]+", self.run("xprop", "-root", "_NET_CLIENT_LIST"))
+        return [str(int(w, 16)) for w in managed if "SKIP_TASKBAR" not in self.prop(w, "_NET_WM_STATE")]
+
     def focused(self):
         return self.run("xdotool", "getwindowfocus", check=False).strip()
 
