@@ -131,15 +131,19 @@ public:
     void WaitForEvents(double seconds) override
     {
         if (fallback_ || !Check(module_.wait_for_events(seconds)))
-            fallback_->WaitForEvents(0);
+            fallback_->WaitForEvents(seconds);
     }
 
 private:
+    // Called from inside the module, which no exception may cross.
     static void Closed(void* self)
     {
         auto const& on_close = static_cast<ModuleFrontend*>(self)->settings_.on_close;
-        if (on_close)
-            on_close();
+        try {
+            if (on_close)
+                on_close();
+        } catch (...) {
+        }
     }
 
     // Whether the display still answers; once it does not, standard error

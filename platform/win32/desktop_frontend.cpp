@@ -71,13 +71,13 @@ private:
 
 }
 
-std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const&)
+std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title)
 {
     if (!InteractiveWindowStation())
         return nullptr;
     // Where no window can be made (no display behind the window station),
     // the standard-error presentation takes over.
-    HWND const owner = CreateHiddenOwner();
+    HWND const owner = CreateHiddenOwner(application_title);
     if (!owner)
         return nullptr;
     return std::make_unique<DesktopFrontend>(owner);

@@ -341,8 +341,16 @@ void MessageDialog::Answer(DialogResult result)
 
 DialogResult RunDesktopDialog(DialogKind kind, std::string const& caption, std::string const& text)
 {
-    MessageDialog dialog(kind, caption, text);
-    return dialog.Run();
+    // Laying the dialog out measures text, which asks the server.
+    std::unique_ptr<MessageDialog> dialog;
+    {
+        ServerCall call;
+        dialog = std::make_unique<MessageDialog>(kind, caption, text);
+    }
+    DialogResult const result = dialog->Run();
+    ServerCall call;
+    dialog.reset();
+    return result;
 }
 
 }

@@ -107,6 +107,12 @@ class Desktop:
     def wait_window(self, name):
         return poll(lambda: self.windows(name), "a window named " + name)[0]
 
+    def wait_mapped_window(self, name):
+        """The first mapped window whose title matches: the application's
+        minimised window may carry a dialog's caption too."""
+        return poll(lambda: self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False).split(),
+                    "a mapped window named " + name)[0]
+
     def prop(self, window, *names):
         return self.run("xprop", "-id", window, *names, check=False)
 
