@@ -35,8 +35,9 @@ Fl_Window* main_window = nullptr;
 // The program writes nothing to standard error on a desktop.
 void Quiet(char const*, ...) { }
 
-// The toolkit's fatal errors (the display going away) end the program with
-// the exit code every other path has.
+// The toolkit's own fatal errors (a display it cannot work with) end the
+// program with the exit code every other path has. A display that goes away
+// is not one of them: the server watch turns that into DesktopGone.
 void EndQuietly(char const*, ...)
 {
     std::_Exit(0);
