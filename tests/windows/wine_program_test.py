@@ -305,7 +305,7 @@ class OnADesktop(DesktopCase):
         and buttons; the status window waits minimised and disabled, with
         no taskbar button."""
         d = self.desktop
-        dialog = d.wait_window("^" + re.escape(caption) + "$")
+        dialog = d.wait_mapped_window("^" + re.escape(caption) + "$")
         poll(lambda: d.focused() == dialog, "the dialog to have the focus")
         windows = self.probe_windows(caption)
         self.assertEqual(windows["box"], {"visible": "1", "owner": "none", "foreground": "1", "topmost": "1",
@@ -325,6 +325,16 @@ class OnADesktop(DesktopCase):
         self.wait_for_icon(dialog, icon_drawn, shot)
         return dialog
 
+    def check_taskbar(self, title, caption):
+        """The application's one taskbar button: its own window, minimised and
+        captioned with the title; the status window has none."""
+        self.assertEqual(self.probe_windows(caption)["application"], {"caption": title, "taskbar": "1", "iconic": "1"})
+        d = self.desktop
+        entries = [w for w in d.taskbar_entries() if f'WM_ICON_NAME(STRING) = "{title}"' in d.prop(w, "WM_ICON_NAME")
+                   and "window state: Iconic" in d.prop(w, "WM_STATE")]
+        self.assertEqual(len(entries), 1)
+        self.assertNotIn(d.wait_window(STATUS_NAME), d.taskbar_entries())
+
     # The program's own dialogs: name, executable name, arguments, caption,
     # text, icon, buttons, whether an existing output file survives.
     def program_cases(self):
@@ -342,6 +352,7 @@ class OnADesktop(DesktopCase):
             for answer in (ENTER, ESCAPE, CLOSE_BOX):
                 def check():
                     self.check_dialog(caption, text, icon, buttons, shots.pop(caption, None))
+                    self.check_taskbar(os.path.splitext(exe)[0], caption)
                 with self.subTest(case=name, answer=answer):
                     self.assertEqual(self.answer_program_dialog(binary, args, answer, check), output_kept)
 
