@@ -11,8 +11,10 @@ set "EXE=%HERE%tilescribe.exe"
 set "MAP=%HERE%examples\medium.map"
 set "OUT=%HERE%medium.bmp"
 
-rem The program has no console of its own: start /wait waits for it.
-start "" /wait "%EXE%" Y "%MAP%" "%OUT%" 0 0 -1 -1
+rem A batch file waits for the program, though it has no console of its own
+rem (typed at the prompt, it would need start /wait). Where there is no
+rem desktop to show a message box on, the message goes to standard error.
+"%EXE%" Y "%MAP%" "%OUT%" 0 0 -1 -1
 
 rem The program deletes an old picture of that name before anything else, so
 rem the file is there only if this run succeeded. (Its exit code is always 0.)
