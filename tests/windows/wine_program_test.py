@@ -76,21 +76,39 @@ class TheExecutable(unittest.TestCase):
 
     def test_package_holds_the_program_its_papers_and_maps(self):
         with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
-            shutil.copy(EXE, build)
-            zips = []
-            for _ in range(2):
-                subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
-                               capture_output=True)
-                with open(os.path.join(build, "tilescribe-windows-x86_64.zip"), "rb") as f:
-                    zips.append(f.read())
+            zips = [read_bytes(make_zip(build)) for _ in range(2)]
             self.assertEqual(zips[0], zips[1], "the same files give the same zip")
-            with zipfile.ZipFile(os.path.join(build, "tilescribe-windows-x86_64.zip")) as z:
-                maps = sorted("tilescribe/examples/" + n for n in os.listdir(os.path.join(SOURCE_DIR, "examples"))
-                              if n.endswith(".map"))
-                self.assertEqual(z.namelist(), sorted(["tilescribe/README.md", "tilescribe/docs/map-format.md",
-                                                       "tilescribe/tilescribe.exe", *maps]))
-                with open(EXE, "rb") as f:
-                    self.assertEqual(z.read("tilescribe/tilescribe.exe"), f.read())
+            with zipfile.ZipFile(make_zip(build)) as z:
+                maps = ["tilescribe/examples/" + n for n in source_files("examples", ".map")]
+                docs = ["tilescribe/docs/" + n for n in source_files("docs", ".md", ".png")]
+                papers = ["tilescribe/README.md", "tilescribe/LICENSE", "tilescribe/render.cmd", "tilescribe/render.ps1"]
+                self.assertEqual(z.namelist(), sorted(["tilescribe/tilescribe.exe", *papers, *docs, *maps]))
+                self.assertEqual(z.read("tilescribe/tilescribe.exe"), read_bytes(EXE))
+                self.assertEqual(z.read("tilescribe/LICENSE"), read_bytes(os.path.join(SOURCE_DIR, "LICENSE")))
+                # Every relative link of the README leads to a file in the zip.
+                links = re.findall(r"\]\(([^)\s#]+)", z.read("tilescribe/README.md").decode())
+                self.assertTrue(links)
+                for link in links:
+                    if "://" not in link:
+                        self.assertIn("tilescribe/" + link, z.namelist())
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def source_files(folder, *endings):
+    """The names of the files in a folder of the sources that end so, sorted."""
+    return sorted(n for n in os.listdir(os.path.join(SOURCE_DIR, folder)) if n.endswith(endings))
+
+
+def make_zip(build):
+    """Packs EXE with the package script in a scratch build folder; returns the zip's path."""
+    shutil.copy(EXE, build)
+    subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
+                   capture_output=True)
+    return os.path.join(build, "tilescribe-windows-x86_64.zip")
 
 
 class Headless(unittest.TestCase):
@@ -270,6 +288,31 @@ class Headless(unittest.TestCase):
         for output in ["out put.bmp", "o'brien/out.bmp"]:
             # Columns 0 to 2 and rows 0 to 1: 120 x 80 pixels.
             self.assertEqual(len(self.read(output)), 54 + 120 * 3 * 80, output)
+
+
+    def test_render_cmd_of_the_zip(self):
+        """The zip's render.cmd, run as cmd runs it: it waits for the picture
+        and says whether there is one."""
+        with zipfile.ZipFile(make_zip(self.dir)) as z:
+            z.extractall(self.dir)
+        folder = self.path("tilescribe")
+        self.linux_run("Y", os.path.join(folder, "examples", "medium.map"), "linux.bmp", "0", "0", "-1", "-1")
+        for kind in ["drawn", "no map"]:
+            with self.subTest(kind=kind):
+                if kind == "no map":
+                    os.remove(os.path.join(folder, "examples", "medium.map"))
+                result = subprocess.run(["wine", "cmd", "/c", "render.cmd"], cwd=folder, env=self.env,
+                                        capture_output=True, timeout=DEADLINE * 3)
+                out = os.path.join(folder, "medium.bmp")
+                if kind == "drawn":
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertIn(b"Written: ", result.stdout)
+                    self.assertEqual(read_bytes(out), self.read("linux.bmp"))
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn(b"No picture was written", result.stdout)
+                    self.assertIn(b"medium.map", result.stderr)
+                    self.assertFalse(os.path.exists(out), "the old picture is gone")
 
 
 class OnADesktop(DesktopCase):
