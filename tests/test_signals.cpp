@@ -172,3 +172,40 @@ TEST(Signals, MidWriteLeaveNoTemporaryFile)
     expected.insert({ "store/next.bmp", "fuse/next.bmp" });
     EXPECT_EQ(Listing(dir.path()), expected);
 }
+
+// On file systems with unnamed files (ext4, XFS, tmpfs; the scratch folder),
+// the finished picture takes its hidden name for a moment before the rename.
+// SIGKILL then leaves the hidden name; the next run into the folder removes
+// it.
+TEST(Signals, KilledAtTheRenameLeavesNothingForLong)
+{
+    TempDir dir;
+    std::string const map = dir / "map.bin";
+    WriteFile(map, MapBytes(60, 60));
+    std::string const out = dir / "pictures/out.bmp";
+    fs::create_directory(dir / "pictures");
+
+    // Sent as soon as a name appears in the folder, the kill lands between
+    // the hidden name and the rename in one try of ten or so.
+    bool left = false;
+    for (int attempt = 0; attempt < 300 && !left; ++attempt) {
+        int const watch = ::inotify_init1(IN_CLOEXEC);
+        ::inotify_add_watch(watch, (dir / "pictures").c_str(), IN_CREATE);
+        pid_t const pid = Start({ TILESCRIBE_BINARY, "N", map, out, "0", "0", "50", "50" });
+        ASSERT_GT(pid, 0);
+        int const ended = int(::syscall(SYS_pidfd_open, pid, 0));
+        pollfd fds[2] = { { watch, POLLIN, 0 }, { ended, POLLIN, 0 } };
+        ::poll(fds, 2, 120 * 1000);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(ended);
+        ::close(watch);
+        left = Listing(dir / "pictures") != std::set<std::string> { "out.bmp" };
+        fs::remove(out);
+    }
+    ASSERT_TRUE(left) << "no kill landed before the rename";
+
+    RunResult const next = RunTilescribe({ "Y", map, out, "0", "0", "4", "4" });
+    EXPECT_EQ(next.err, "");
+    EXPECT_EQ(Listing(dir / "pictures"), std::set<std::string> { "out.bmp" });
+}
