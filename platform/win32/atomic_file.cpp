@@ -27,14 +27,6 @@ namespace {
     throw EFCreateError("Unable to create file \"" + name + "\"" + cause);
 }
 
-// The folder part of a path, with its last separator; a drive ("C:out.bmp")
-// counts as a folder too.
-std::wstring FolderPart(std::wstring const& path)
-{
-    size_t const end = path.find_last_of(L"\\/:");
-    return end == std::wstring::npos ? L"" : path.substr(0, end + 1);
-}
-
 std::wstring HiddenName(unsigned attempt)
 {
     return Widen(TemporaryName(uint32_t(::GetCurrentProcessId()), attempt));

@@ -73,6 +73,12 @@ bool ReservedDeviceName(std::wstring const& path)
     return (digit >= L'0' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
 }
 
+std::wstring FolderPart(std::wstring const& path)
+{
+    size_t const end = path.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? L"" : path.substr(0, end + 1);
+}
+
 FileIdentity IdentityOf(std::wstring const& name)
 {
     FileIdentity identity;

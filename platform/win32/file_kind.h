@@ -25,6 +25,10 @@ FileFacts FactsOf(std::wstring const& name);
 // with a superscript digit), CONIN$, CONOUT$ (con.bmp, "lpt1 .txt").
 bool ReservedDeviceName(std::wstring const& path);
 
+// The folder part of a path, with its last separator; a drive ("C:out.bmp")
+// counts as a folder too.
+std::wstring FolderPart(std::wstring const& path);
+
 // Volume, file index and size of the file the name leads to; all 0 when it
 // cannot be opened.
 FileIdentity IdentityOf(std::wstring const& name);

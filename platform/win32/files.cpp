@@ -10,6 +10,25 @@
 
 namespace platform {
 
+namespace {
+
+// Gives the file a temporary's name beside it; the new name, or "" when it
+// cannot be moved.
+std::wstring MoveAside(std::wstring const& path)
+{
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::wstring const aside
+            = FolderPart(path) + Widen(TemporaryName(uint32_t(::GetCurrentProcessId()), 100 + attempt));
+        if (::MoveFileExW(path.c_str(), aside.c_str(), 0))
+            return aside;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
+            return {};
+    }
+    return {};
+}
+
+}
+
 std::string SystemErrorText(int error_number)
 {
     return WindowsErrorText(DWORD(error_number));
@@ -29,6 +48,15 @@ void RemoveOldOutput(std::string const& name)
     FileFacts const facts = target.empty() ? FileFacts {} : FactsOf(target);
     if (facts.kind != FileKind::Regular || facts.read_only)
         return;
+    // Moved out of the way first: where the system deletes a file that
+    // another program holds open only once it is closed, its name would
+    // stay in the folder until then. Under a temporary's name, it is gone
+    // by then, or the next run's sweep takes it.
+    std::wstring const aside = MoveAside(target);
+    if (!aside.empty()) {
+        DeleteNow(aside);
+        return;
+    }
     DeleteNow(target);
     if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
         return;

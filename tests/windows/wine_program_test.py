@@ -187,8 +187,6 @@ class Headless(unittest.TestCase):
             ("MAP.MAP", same_as_input.format("MAP.MAP")),
             (".\\map.map", same_as_input.format(".\\map.map")),
             ("folder\\", unexpected("tilescribe", 'Unable to create file "folder\\"')),
-            ("no folder\\out.bmp", unexpected("tilescribe", 'Unable to create file "no folder\\out.bmp": '
-                                                            "The system cannot find the path specified.")),
         ] + [(device, unexpected("tilescribe", f'Unable to create file "{device}"'))
              for device in ["NUL", "CON", "LPT1", "con.bmp", "CONIN$", "aux .txt"]]
         os.mkdir(self.path("folder"))
@@ -203,6 +201,9 @@ class Headless(unittest.TestCase):
                 self.assertEqual(self.read("map.map"), map_bytes(4, 4))
                 self.assertEqual(leftovers(self.dir, ["map.map", "kept.bmp", "folder"]), [])
                 os.chmod(self.path("kept.bmp"), 0o644)
+        # With the system's cause, in its own words.
+        result = self.windows_run("Y", "map.map", "no folder\\out.bmp", "0", "0", "1", "1")
+        self.assertRegex(result.stderr.decode(), r'^tilescribe: Unable to create file "no folder\\out\.bmp": \w.*\.\n')
 
     @contextmanager
     def held(self, name, how=None):
@@ -240,13 +241,15 @@ class Headless(unittest.TestCase):
 
     def test_old_output_held_with_delete_sharing_goes(self):
         """An old output that another program holds open, letting it be
-        deleted, is gone from the folder after a failed run, as on Linux."""
+        deleted, is gone from its name after a failed run, as on Linux, and
+        from the folder once that program closes it."""
         self.write("map.map", map_bytes(4, 4))
         self.write("out.bmp", b"old")
         with self.held("out.bmp", "delete"):
             result = self.windows_run("Y", "none.map", "out.bmp", "0", "0", "1", "1")
-            self.assertEqual(leftovers(self.dir, ["map.map"]), [])
+            self.assertNotIn("out.bmp", os.listdir(self.dir))
         self.assertEqual((result.returncode, result.stdout), (0, b""))
+        self.assertEqual(leftovers(self.dir, ["map.map"]), [])
 
     def test_map_that_is_a_device(self):
         self.write("map.map", map_bytes(4, 4))
