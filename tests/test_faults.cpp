@@ -11,6 +11,7 @@
 #include "tests/support/map_file.h"
 #include "tests/support/overlay_mount.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -558,6 +559,8 @@ Fault const Faults[] = {
     { "no file descriptor left for the output", [](std::string const&) {
          Scenario run { Draw("out.bmp"), CannotCreate("out.bmp", "Too many open files"), { "map.map" } };
          run.options.rlimit_shell = "ulimit -n 4";
+         if (AddressSanitizer)
+             run.skip = "the sanitizers' checks need descriptors of their own";
          return run;
      } },
     { "a stack of 24 KiB", [](std::string const&) {
