@@ -15,7 +15,7 @@ BUILD="cmake make g++ libfltk1.3-dev libx11-dev"
 # tells binaries from other files with file; lintian checks the package.
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
-imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs"
+imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy"
 # MinGW-w64, GoogleTest's sources to build with it, and zip for the package;
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.
 WINDOWS="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"

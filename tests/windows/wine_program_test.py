@@ -183,7 +183,6 @@ class Headless(unittest.TestCase):
             ["Y", "map.map", "out.bmp", "0", "0", "4", "1"],
             ["Y", "map.map", "map.map", "0", "0", "1", "1"],
             ["Y", "map.map", "folder", "0", "0", "1", "1"],
-            ["Y", "map.map", "no folder/out.bmp", "0", "0", "1", "1"],
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -205,9 +204,9 @@ class Headless(unittest.TestCase):
             ("kept.bmp", unexpected("tilescribe", 'Unable to create file "kept.bmp"')),
             ("MAP.MAP", same_as_input.format("MAP.MAP")),
             (".\\map.map", same_as_input.format(".\\map.map")),
-            ("NUL", unexpected("tilescribe", 'Unable to create file "NUL"')),
             ("folder\\", unexpected("tilescribe", 'Unable to create file "folder\\"')),
-        ]
+        ] + [(device, unexpected("tilescribe", f'Unable to create file "{device}"'))
+             for device in ["NUL", "CON", "LPT1", "con.bmp", "CONIN$", "aux .txt"]]
         os.mkdir(self.path("folder"))
         for output, message in cases:
             with self.subTest(output=output):
@@ -220,12 +219,17 @@ class Headless(unittest.TestCase):
                 self.assertEqual(self.read("map.map"), map_bytes(4, 4))
                 self.assertEqual(leftovers(self.dir, ["map.map", "kept.bmp", "folder"]), [])
                 os.chmod(self.path("kept.bmp"), 0o644)
+        # With the system's cause, in its own words.
+        result = self.windows_run("Y", "map.map", "no folder\\out.bmp", "0", "0", "1", "1")
+        self.assertRegex(result.stderr.decode(), r'^tilescribe: Unable to create file "no folder\\out\.bmp": \w.*\.\n')
 
     @contextmanager
-    def held(self, name):
-        """Another program holds the file open, sharing only reading."""
-        holder = subprocess.Popen(["wine", HOLD_FILE, name], cwd=self.dir, env=self.env, stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, text=True)
+    def held(self, name, how=None):
+        """Another program holds the file open for reading, sharing only
+        reading; or for writing ("write"); or for reading, sharing reading
+        and deleting ("delete")."""
+        holder = subprocess.Popen(["wine", HOLD_FILE, name, *([how] if how else [])], cwd=self.dir, env=self.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         try:
             self.assertEqual(holder.stdout.readline(), "held\n")
             yield
@@ -234,21 +238,63 @@ class Headless(unittest.TestCase):
 
     def test_files_another_program_holds_open(self):
         """An output held open is refused before anything is written, and
-        kept; a map held open cannot be read, with the system's reason."""
+        kept; a map that another program reads is read too; a map held open
+        for writing cannot be read, and the message names it and gives the
+        system's reason."""
         self.write("map.map", map_bytes(4, 4))
         self.write("held.bmp", b"old")
         with self.held("held.bmp"):
             result = self.windows_run("Y", "map.map", "held.bmp", "0", "0", "1", "1")
         self.assertEqual((result.returncode, result.stdout), (0, b""))
-        self.assertEqual(result.stderr.decode(), unexpected("tilescribe", 'Unable to create file "held.bmp"'))
+        self.assertRegex(result.stderr.decode().split("\n")[0], r'^tilescribe: Unable to create file "held.bmp": \w.*\.$')
         self.assertEqual(self.read("held.bmp"), b"old")
         with self.held("map.map"):
+            result = self.windows_run("Y", "map.map", "read.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+        with self.held("map.map", "write"):
             result = self.windows_run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
         self.assertEqual((result.returncode, result.stdout), (0, b""))
-        reason = result.stderr.decode().split("\n")[0]
-        self.assertRegex(reason, r"^tilescribe: \w.*\.$")
-        self.assertNotIn("Unable", reason)
-        self.assertEqual(leftovers(self.dir, ["map.map", "held.bmp"]), [])
+        self.assertRegex(result.stderr.decode().split("\n")[0], r'^tilescribe: Unable to open file "map.map": \w.*\.$')
+        self.assertEqual(leftovers(self.dir, ["map.map", "held.bmp", "read.bmp"]), [])
+
+    def test_old_output_held_with_delete_sharing_goes(self):
+        """An old output that another program holds open, letting it be
+        deleted, is gone from its name after a failed run, as on Linux, and
+        from the folder once that program closes it."""
+        self.write("map.map", map_bytes(4, 4))
+        self.write("out.bmp", b"old")
+        with self.held("out.bmp", "delete"):
+            result = self.windows_run("Y", "none.map", "out.bmp", "0", "0", "1", "1")
+            self.assertNotIn("out.bmp", os.listdir(self.dir))
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+        self.assertEqual(leftovers(self.dir, ["map.map"]), [])
+
+    def test_map_that_is_a_device(self):
+        self.write("map.map", map_bytes(4, 4))
+        for device in ["AUX", "COM1", "con.map"]:
+            with self.subTest(device=device):
+                result = self.windows_run("Y", device, "out.bmp", "0", "0", "1", "1")
+                self.assertEqual((result.returncode, result.stdout), (0, b""))
+                self.assertEqual(result.stderr.decode(),
+                                 unexpected("tilescribe", f'Unable to open file "{device}": it is a device, not a file'))
+                self.assertEqual(leftovers(self.dir, ["map.map"]), [])
+
+    def test_concurrent_runs(self):
+        """Many runs at once read one map, and write one output name: each
+        succeeds, and the output is a whole picture."""
+        self.write("map.map", map_bytes(6, 6))
+        runs = [subprocess.Popen(["wine", EXE, "Y", "map.map", output, "0", "0", "4", "4"], cwd=self.dir, env=self.env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                for n in range(16) for output in (f"own{n}.bmp", "shared.bmp")]
+        results = [(run.wait(timeout=DEADLINE * 6), run.stdout.read(), run.stderr.read()) for run in runs]
+        for run in runs:
+            run.stdout.close()
+            run.stderr.close()
+        self.assertEqual(results, [(0, b"", b"")] * len(runs))
+        # 5 x 5 cells of 40 pixels, 3 bytes each, behind the 54-byte headers.
+        for name in ["shared.bmp"] + [f"own{n}.bmp" for n in range(16)]:
+            self.assertEqual(len(self.read(name)), 54 + 200 * 200 * 3)
+        self.assertEqual(leftovers(self.dir, ["map.map", "shared.bmp"] + [f"own{n}.bmp" for n in range(16)]), [])
 
     def test_leftover_temporaries_go(self):
         """A temporary that a killed run left goes with the next run into the
