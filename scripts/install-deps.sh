@@ -12,10 +12,10 @@ set -e
 # CMakeLists.txt finds FLTK by its header and library instead.
 BUILD="cmake make g++ libfltk1.3-dev libx11-dev"
 # CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
-# tells binaries from other files with file.
-PACKAGE="dpkg-dev file"
+# tells binaries from other files with file; lintian checks the package.
+PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
-imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs \
+imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
 clang-format clang-tidy"
 # MinGW-w64, GoogleTest's sources to build with it, and zip for the package;
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.
