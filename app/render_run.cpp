@@ -1,6 +1,7 @@
 #include "app/render_run.h"
 
 #include "app/render_output.h"
+#include "app/thumbnail_size.h"
 #include "image/picture_encoder.h"
 #include "map/map_data.h"
 #include "map/map_file_size.h"
@@ -9,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/utf8_path.h"
 #include "render/region_picture.h"
+#include "render/thumbnail_renderer.h"
 
 #include <array>
 #include <cerrno>
@@ -146,9 +148,6 @@ void Render(RenderOptions const& o)
     std::array<int32_t, 4> const r = RegionOf(o, map);
     if (output != "-" && platform::SameFile(o.map, output))
         Fail(RenderStatus::CannotWrite, output + ": is the map file itself");
-    if (o.thumbnail.Wanted())
-        throw UsageError("thumbnails are not drawn yet");
-
     std::unique_ptr<PictureOutput> sink = OpenOutput(output);
     try {
         if (o.minimap) {
@@ -158,7 +157,12 @@ void Render(RenderOptions const& o)
             map.InitObjectSprites();
             map.RenderRegion(r[0], r[1], r[2], r[3], o.trees ? "Y" : "N");
             TRegionPicture const& p = *map.RegionBitmap;
-            EncodeRegionPicture(map, *EncoderFor(format, p.Width, p.Height, *sink));
+            PictureSize const size = o.thumbnail.Wanted() ? ThumbnailSize(o.thumbnail, p.Width, p.Height) : PictureSize { p.Width, p.Height };
+            auto const encoder = EncoderFor(format, size.width, size.height, *sink);
+            if (size.width == p.Width && size.height == p.Height)
+                EncodeRegionPicture(map, *encoder);
+            else
+                EncodeThumbnail(map, size.width, size.height, *encoder);
         }
         sink->Commit();
     } catch (platform::EFCreateError const& e) {

@@ -16,7 +16,7 @@ target_include_directories(tilescribe_picture_formats PUBLIC ${CMAKE_SOURCE_DIR}
 target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ${WEBP_LIBRARY})
 
 add_executable(tilescribe-render app/render_main.cpp app/render_options.cpp app/render_run.cpp app/render_output.cpp
-  app/render_artwork.cpp)
+  app/render_artwork.cpp app/thumbnail_size.cpp)
 target_link_libraries(tilescribe-render PRIVATE tilescribe_picture_formats tilescribe_program)
 target_compile_definitions(tilescribe-render PRIVATE TILESCRIBE_VERSION="${PROJECT_VERSION}")
 if(NOT TILESCRIBE_SANITIZE AND NOT TILESCRIBE_FUZZ)
