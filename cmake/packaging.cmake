@@ -6,8 +6,9 @@
 # the version is the one of project() in CMakeLists.txt.
 include(GNUInstallDirs)
 
-install(TARGETS tilescribe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/tilescribe.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS tilescribe tilescribe-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/tilescribe.1 ${CMAKE_SOURCE_DIR}/docs/tilescribe-render.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Debian's folder name, in lower case like the command (GNUInstallDirs would
 # take the project's name).
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/map-format.md
@@ -22,6 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 24-bit BMP picture: one 40 x 40 terrain tile per cell, with trees and other
 objects drawn over the terrain when asked. It is meant for scripts and other
 programs, which start it with seven arguments and look for the output file.
+tilescribe-render draws the same pictures for scripts and galleries: options
+as other commands take them, PNG, WebP or BMP, thumbnails, standard output,
+and an exit status for each kind of failure.
 All of its artwork is carried inside the program.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

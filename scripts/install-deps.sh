@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh test      all of that, and what the tests, benchmarks,
 #                                     fuzzing and artwork sheets use (the default)
 #   scripts/install-deps.sh windows   the Windows build, and Wine to test it
+#   scripts/install-deps.sh bench     tilescribe-render's benchmark beside tmxrasterizer
 # Packages are installed without their recommendations, so every package a
 # task uses is named here.
 set -e
@@ -17,6 +18,9 @@ BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libwebp-dev"
 PACKAGE="dpkg-dev file"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs"
+# tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its
+# own, so that `make test` does not install Qt.
+BENCH="hyperfine time imagemagick python3 tiled"
 # MinGW-w64, GoogleTest's sources to build with it, and zip for the package;
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.
 WINDOWS="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"
@@ -26,7 +30,8 @@ case "${1:-test}" in
   package) PACKAGES="$BUILD $PACKAGE" ;;
   test) PACKAGES="$BUILD $PACKAGE $TEST" ;;
   windows) PACKAGES="$WINDOWS" ;;
-  *) echo "usage: $0 [build|package|test|windows]" >&2; exit 2 ;;
+  bench) PACKAGES="$BUILD $BENCH" ;;
+  *) echo "usage: $0 [build|package|test|windows|bench]" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -238,3 +238,15 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
 }
 
 }
+
+namespace {
+
+// A reader that goes away: the run stops with status 5 and says why.
+TEST(RenderCommand, StandardOutputClosedByItsReader)
+{
+    auto const run = RunProgram("/bin/bash", { "bash", "-c", "set -o pipefail; \"$0\" -o - \"$1\" | true", RENDER_BINARY, Example("medium") });
+    EXPECT_EQ(run.exit_code, 5);
+    EXPECT_EQ(run.err, "tilescribe-render: Unable to write to standard output: Broken pipe\n");
+}
+
+}
