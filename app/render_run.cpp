@@ -101,6 +101,9 @@ std::string CreationCause(std::string const& name, int error_number)
         return "it is a folder";
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return "it is not a regular file";
+    std::filesystem::path const folder = platform::PathFromUtf8(name).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return "its folder does not exist";
     return error_number != 0 ? platform::SystemErrorText(error_number) : "the system refused it";
 }
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Packs the Windows build into one zip: the executable, the README, the map
-# format and the example maps, in a folder "tilescribe".
+# Packs the Windows build into one zip: the executables (tilescribe.exe and
+# tilescribe-render.exe), the README, the map format and the example maps, in
+# a folder "tilescribe".
 #   windows-package.sh BUILD_DIR
 # The same files give the same zip: fixed order, times and permissions.
 set -e
@@ -11,7 +12,7 @@ zip="$build/tilescribe-windows-x86_64.zip"
 
 rm -rf "$stage" "$zip"
 mkdir -p "$stage/tilescribe/docs" "$stage/tilescribe/examples"
-cp "$build/tilescribe.exe" "$stage/tilescribe/"
+cp "$build/tilescribe.exe" "$build/tilescribe-render.exe" "$stage/tilescribe/"
 cp "$root/README.md" "$stage/tilescribe/"
 cp "$root/docs/map-format.md" "$stage/tilescribe/docs/"
 cp "$root"/examples/*.map "$stage/tilescribe/examples/"

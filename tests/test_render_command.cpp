@@ -201,7 +201,7 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
         { "one column", { "--region", "2,2,2,5", "$/good.map", "--minimap" }, 4,
             "$/good.map: region 2,2,2,5 is out of range: a map of 10 x 10 cells is drawn from columns 0..8 and rows 0..8, at least two of each" },
         { "too small", { "$/tiny.map" }, 4, "$/tiny.map: a map of 2 x 9 cells has no region to draw: it takes 3 columns and 3 rows" },
-        { "no folder", { "$/good.map", "-o", "$/no/such/folder/x.png" }, 5, "$/no/such/folder/x.png: cannot create the file: No such file or directory" },
+        { "no folder", { "$/good.map", "-o", "$/no/such/folder/x.png" }, 5, "$/no/such/folder/x.png: cannot create the file: its folder does not exist" },
         { "output a folder", { "$/good.map", "-o", "$/sub.png" }, 5, "$/sub.png: cannot create the file: it is a folder" },
         { "output the map", { "$/good.map", "-o", "$/good.map", "--format", "bmp" }, 5, "$/good.map: is the map file itself" },
         { "disk full", { full, "-o", "$/big.bmp" }, 5, "Unable to write file \"$/big.bmp\": File too large", small_files },

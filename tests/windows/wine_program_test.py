@@ -77,6 +77,8 @@ class TheExecutable(unittest.TestCase):
     def test_package_holds_the_program_its_papers_and_maps(self):
         with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
             shutil.copy(EXE, build)
+            render = os.path.join(os.path.dirname(EXE), "tilescribe-render.exe")
+            shutil.copy(render, build)
             zips = []
             for _ in range(2):
                 subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
@@ -88,7 +90,8 @@ class TheExecutable(unittest.TestCase):
                 maps = sorted("tilescribe/examples/" + n for n in os.listdir(os.path.join(SOURCE_DIR, "examples"))
                               if n.endswith(".map"))
                 self.assertEqual(z.namelist(), sorted(["tilescribe/README.md", "tilescribe/docs/map-format.md",
-                                                       "tilescribe/tilescribe.exe", *maps]))
+                                                       "tilescribe/tilescribe.exe", "tilescribe/tilescribe-render.exe",
+                                                       *maps]))
                 with open(EXE, "rb") as f:
                     self.assertEqual(z.read("tilescribe/tilescribe.exe"), f.read())
 
