@@ -1,16 +1,30 @@
 #include "app/run_driver.h"
 
-#include "app/status_window.h"
+#include "map/usage.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
+#include "render/region_file.h"
 
 TMapData* MapData = nullptr;
 
 std::vector<std::string> CommandLineArguments;
 
 namespace {
+
+// The two files a run names.
+struct RunFiles {
+    std::string InputMapFile;
+    std::string OutputBitmapFile;
+    bool output_is_input = false;
+};
+
+// The rectangle as given: columns and rows counted from 0, both corners in;
+// an end of -1 stands for the map's last one that is drawn.
+struct RunRectangle {
+    int32_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+};
 
 // An argument that is not present reads as empty text.
 std::string Argument(size_t position)
@@ -26,55 +40,75 @@ void RefuseArguments(std::string const& problem)
     platform::Application.Terminate();
 }
 
+// With the output's name known, an old picture goes before any failure is
+// reported, so that a caller never takes it for this run's; the map itself
+// never goes.
+RunFiles NameFilesAndRemoveOldOutput()
+{
+    RunFiles files { Argument(2), Argument(3) };
+    files.output_is_input = platform::SameFile(files.InputMapFile, files.OutputBitmapFile);
+    if (!files.output_is_input)
+        platform::RemoveOldOutput(files.OutputBitmapFile);
+    return files;
 }
 
-void TfrmTilescribe::tmrFirstRunTimer(platform::TTimer*)
+// The first text that is not an integer ends the run here (the list is
+// evaluated in order).
+RunRectangle ReadRectangle()
 {
-    tmrFirstRun.SetEnabled(false);
+    return { platform::StrToInt(Argument(4)), platform::StrToInt(Argument(5)), platform::StrToInt(Argument(6)),
+        platform::StrToInt(Argument(7)) };
+}
 
+// Refuses a missing map, and an output that would replace it.
+bool FilesUsable(RunFiles const& files)
+{
+    if (!platform::FileExists(files.InputMapFile)) {
+        RefuseArguments("Error: Map file " + files.InputMapFile + " does not exist. ");
+        return false;
+    }
+    if (files.output_is_input) {
+        RefuseArguments("Error: Output bitmap file " + files.OutputBitmapFile + " is the input map file. ");
+        return false;
+    }
+    return true;
+}
+
+// MapData is set before the file is read, so that it is there to free
+// should reading raise.
+void LoadMap(std::string const& name, assets::Artwork const& artwork)
+{
+    MapData = new TMapData();
+    MapData->Artwork = &artwork;
+    MapData->LoadFromFile(name);
+}
+
+void ResolveOpenEnds(RunRectangle& rectangle, TMapData const& map)
+{
+    if (rectangle.EndX == -1)
+        rectangle.EndX = map.MapWidth - 2;
+    if (rectangle.EndY == -1)
+        rectangle.EndY = map.MapHeight - 2;
+}
+
+}
+
+void RunProgram(assets::Artwork const& artwork)
+{
     if (CommandLineArguments.size() < 3) {
         RefuseArguments("Error: Wrong number of paramiters specified. ");
         return;
     }
-
     std::string const ShowTrees = Argument(1);
-    std::string const InputMapFile = Argument(2);
-    std::string const OutputBitmapFile = Argument(3);
-
-    // With the output's name known, an old picture goes before any failure
-    // is reported, so that a caller never takes it for this run's; the map
-    // itself never goes.
-    bool const output_is_input = platform::SameFile(InputMapFile, OutputBitmapFile);
-    if (!output_is_input)
-        platform::RemoveOldOutput(OutputBitmapFile);
-
-    // The first text that is not an integer ends the run here.
-    int32_t const StartX = platform::StrToInt(Argument(4));
-    int32_t const StartY = platform::StrToInt(Argument(5));
-    int32_t EndX = platform::StrToInt(Argument(6));
-    int32_t EndY = platform::StrToInt(Argument(7));
-
-    if (!platform::FileExists(InputMapFile)) {
-        RefuseArguments("Error: Map file " + InputMapFile + " does not exist. ");
+    RunFiles const files = NameFilesAndRemoveOldOutput();
+    RunRectangle rectangle = ReadRectangle();
+    if (!FilesUsable(files))
         return;
-    }
-    if (output_is_input) {
-        RefuseArguments("Error: Output bitmap file " + OutputBitmapFile + " is the input map file. ");
-        return;
-    }
 
-    MapData = new TMapData();
-    MapData->LoadFromFile(InputMapFile);
-
-    if (EndX == -1)
-        EndX = MapData->MapWidth - 2;
-    if (EndY == -1)
-        EndY = MapData->MapHeight - 2;
-
+    LoadMap(files.InputMapFile, artwork);
+    ResolveOpenEnds(rectangle, *MapData);
     MapData->InitObjectSprites();
-    MapData->RenderRegion(StartX, StartY, EndX, EndY, ShowTrees);
-    if (MapData->RegionBitmap)
-        MapData->SaveRegionBitmap(OutputBitmapFile);
-
+    SaveRegionPicture(*MapData, rectangle.StartX, rectangle.StartY, rectangle.EndX, rectangle.EndY, ShowTrees,
+        files.OutputBitmapFile);
     platform::Application.Terminate();
 }

@@ -1,5 +1,7 @@
 #pragma once
-// What the entry point hands the run driver, and the run's one map.
+// The run itself, from the command line's arguments to the written picture,
+// and the run's one map.
+#include "assets/artwork.h"
 #include "map/map_data.h"
 
 #include <string>
@@ -11,3 +13,8 @@ extern std::vector<std::string> CommandLineArguments;
 // The run's one map, created by the run once the checks pass; it lives until
 // the process ends.
 extern TMapData* MapData;
+
+// Checks the arguments, loads the map, draws the rectangle with the artwork
+// and writes it, then ends the application. A refusal is shown and ends the
+// application too; an error raised on the way is left to the caller.
+void RunProgram(assets::Artwork const& artwork);

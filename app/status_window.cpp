@@ -1,6 +1,6 @@
 #include "app/status_window.h"
 
-#include "assets/embedded_artwork.h"
+#include "app/run_driver.h"
 #include "platform/application.h"
 
 TfrmTilescribe* frmTilescribe = nullptr;
@@ -10,19 +10,8 @@ TfrmTilescribe::TfrmTilescribe()
     // The timer must not fire before every list is filled.
     tmrFirstRun.SetEnabled(false);
 
-    // From the pictures decoded when the program was built: a run decodes
-    // nothing and reads only the entries it draws.
-    auto fill = [](platform::TImageList& list, assets::Container which) {
-        list.LoadFromDecodedPictures(assets::DecodedPictures(which));
-    };
-    using assets::Container;
-    fill(ilTiles0, Container::Tiles0);
-    fill(ilTiles1, Container::Tiles1);
-    fill(ilTiles2, Container::Tiles2);
-    fill(ilTiles3, Container::Tiles3);
-    fill(ilMiniMapTiles, Container::MiniMapTiles);
-    ilTrees.Masked = true;
-    fill(ilTrees, Container::Trees);
+    // From the pictures decoded when the program was built.
+    Artwork.LoadDecodedPictures();
 
     tmrFirstRun.OnTimer = [this](platform::TTimer* sender) { tmrFirstRunTimer(sender); };
     // The wait gives a desktop the moment to show the status window before
@@ -30,6 +19,12 @@ TfrmTilescribe::TfrmTilescribe()
     // starts at once.
     tmrFirstRun.SetInterval(platform::Application.Presentation().ShowsWindows() ? 10 : 0);
     tmrFirstRun.SetEnabled(true);
+}
+
+void TfrmTilescribe::tmrFirstRunTimer(platform::TTimer*)
+{
+    tmrFirstRun.SetEnabled(false);
+    RunProgram(Artwork);
 }
 
 platform::FormSettings TfrmTilescribe::Settings()

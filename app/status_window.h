@@ -1,8 +1,8 @@
 #pragma once
 // The status window: a minimised window captioned "Loading map...", the
 // owner of the artwork's image lists and of the one-shot start timer.
+#include "assets/artwork.h"
 #include "platform/frontend.h"
-#include "image/image_list.h"
 #include "platform/timer.h"
 
 class TfrmTilescribe {
@@ -11,12 +11,8 @@ public:
     // arms the timer last.
     TfrmTilescribe();
 
-    platform::TImageList ilMiniMapTiles;
-    platform::TImageList ilTiles0;
-    platform::TImageList ilTiles1;
-    platform::TImageList ilTiles2;
-    platform::TImageList ilTiles3;
-    platform::TImageList ilTrees;
+    // The image lists: ilTiles0 .. ilTiles3, ilMiniMapTiles and ilTrees.
+    assets::Artwork Artwork;
     platform::TTimer tmrFirstRun;
 
     // Performs the whole run.
@@ -27,8 +23,3 @@ public:
 };
 
 extern TfrmTilescribe* frmTilescribe;
-
-// The usage line that ends the messages about wrong arguments, a missing map
-// and a rectangle out of range.
-inline constexpr char Usage[] = "Tilescribe Usage: Tilescribe.exe <Show Trees (Y or N)> <Input Map File> "
-                                "<Output bitmap file> <Start X> <Start Y> <End X> <End Y>";

@@ -10,7 +10,7 @@ enum class Container { Tiles0, Tiles1, Tiles2, Tiles3, MiniMapTiles, Trees };
 
 std::span<uint8_t const> ContainerBytes(Container which);
 
-// Its pictures decoded when the program was built (platform::WriteDecodedPictures):
+// Its pictures decoded when the program was built (image::WriteDecodedPictures):
 // what the program itself carries and draws from.
 std::span<uint8_t const> DecodedPictures(Container which);
 

@@ -15,7 +15,7 @@ using assets::Container;
 constexpr Container All[6] = { Container::Tiles0, Container::Tiles1, Container::Tiles2, Container::Tiles3,
     Container::MiniMapTiles, Container::Trees };
 
-void FillSixLists(std::array<platform::TImageList, 6>& lists)
+void FillSixLists(std::array<image::TImageList, 6>& lists)
 {
     for (size_t i = 0; i < 6; ++i)
         lists[i].LoadFromDecodedPictures(assets::DecodedPictures(All[i]));
@@ -24,7 +24,7 @@ void FillSixLists(std::array<platform::TImageList, 6>& lists)
 void FillSixListsFromDecodedPictures(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::array<platform::TImageList, 6> lists;
+        std::array<image::TImageList, 6> lists;
         FillSixLists(lists);
         benchmark::DoNotOptimize(lists);
     }
@@ -34,7 +34,7 @@ BENCHMARK(FillSixListsFromDecodedPictures)->Unit(benchmark::kMicrosecond);
 void FillSixListsReadingEveryRecord(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::array<platform::TImageList, 6> lists;
+        std::array<image::TImageList, 6> lists;
         for (size_t i = 0; i < 6; ++i)
             lists[i].LoadFromContainer(assets::ContainerBytes(All[i]));
         benchmark::DoNotOptimize(lists);
@@ -47,9 +47,9 @@ BENCHMARK(FillSixListsReadingEveryRecord)->Unit(benchmark::kMicrosecond);
 void FillAndFetchFourTiles(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::array<platform::TImageList, 6> lists;
+        std::array<image::TImageList, 6> lists;
         FillSixLists(lists);
-        platform::TBitmap b;
+        image::TBitmap b;
         for (int k = 0; k < 4; ++k) {
             lists[size_t(k)].GetBitmap(k * 37, b);
             lists[4].GetBitmap(k * 37, b);
@@ -64,9 +64,9 @@ BENCHMARK(FillAndFetchFourTiles)->Unit(benchmark::kMicrosecond);
 void DecodeWholeTileSet(benchmark::State& state)
 {
     for (auto _ : state) {
-        platform::TImageList list;
+        image::TImageList list;
         list.LoadFromContainer(assets::ContainerBytes(Container::Tiles0));
-        platform::TBitmap b;
+        image::TBitmap b;
         for (int i = 0; i < 256; ++i)
             list.GetBitmap(i, b);
         benchmark::DoNotOptimize(b);

@@ -2,7 +2,7 @@
 // region of a 220 x 220 map with trees band by band, and saving the picture,
 // which draws the bands again while it writes them. A whole run
 // (bench/run_benchmarks.sh) adds start-up and reading the map.
-#include "app/status_window.h"
+#include "assets/artwork.h"
 #include "map/map_data.h"
 #include "platform/application.h"
 
@@ -22,8 +22,10 @@ TMapData& BigMap()
 {
     static TMapData* map = [] {
         platform::Application.Initialize("tilescribe", platform::MakeStderrFrontend());
-        frmTilescribe = new TfrmTilescribe();
+        static assets::Artwork artwork;
+        artwork.LoadDecodedPictures();
         auto* m = new TMapData();
+        m->Artwork = &artwork;
         m->MapWidth = m->MapHeight = 220;
         m->InitObjectSprites();
         std::mt19937 random(5);
@@ -45,8 +47,8 @@ int64_t PictureBytes(TMapData const& map)
 TMapData& ExampleMap()
 {
     static TMapData* map = [] {
-        BigMap(); // the application and its image lists
         auto* m = new TMapData();
+        m->Artwork = BigMap().Artwork; // the application and its image lists
         m->LoadFromFile(SOURCE_DIR "/examples/full.map");
         m->InitObjectSprites();
         return m;
@@ -56,7 +58,7 @@ TMapData& ExampleMap()
 
 void DrawAllBands(TMapData& map, benchmark::State& state)
 {
-    platform::TBitmap band;
+    image::TBitmap band;
     for (auto _ : state) {
         map.RenderRegion(0, 0, 218, 218, "Y");
         int const height = map.RegionBitmap->Height;

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-namespace platform {
+namespace image {
 
 namespace {
 
@@ -15,7 +15,7 @@ StorageBytes Allocate(size_t n, int width, int height)
 {
     auto* p = new (std::nothrow) uint8_t[n];
     if (!p)
-        throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+        throw platform::EOutOfMemory("Out of memory for a bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     return StorageBytes(p);
 }
 

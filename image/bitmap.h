@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace platform {
+namespace image {
 
 struct Color {
     uint8_t r = 0, g = 0, b = 0;

@@ -2,20 +2,20 @@
 // Writing a BMP picture that is drawn band by band as it is written, so that
 // only one band is ever held in memory, whatever the picture's size.
 #include "image/bitmap.h"
+#include "image/byte_sink.h"
 
 #include <functional>
-#include <string>
 
-namespace platform {
+namespace image {
 
 // Draws rows top .. top + band.Height() - 1 of the picture into band, which
 // has the picture's width.
 using DrawBand = std::function<void(TBitmap& band, int top)>;
 
-// Writes a width x height picture as a BMP file, with the promises and
-// errors of SaveBitmapToFile. The bands are drawn bottom band first, the
-// order in which the file stores its rows, each band_height rows high (the
-// top one may be lower), and each is written as soon as it is drawn.
-void SaveBitmapInBands(std::string const& name, int width, int height, int band_height, DrawBand const& draw);
+// Writes a width x height picture as a BMP file to the sink. The bands are
+// drawn bottom band first, the order in which the file stores its rows,
+// each band_height rows high (the top one may be lower), and each is written
+// as soon as it is drawn. Raises what the sink raises.
+void SaveBitmapInBands(ByteSink& sink, int width, int height, int band_height, DrawBand const& draw);
 
 }

@@ -4,7 +4,7 @@
 #include "image/little_endian.h"
 #include "platform/errors.h"
 
-namespace platform {
+namespace image {
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string WriteDecodedPictures(std::span<uint8_t const> container)
 DecodedPicturesHeader ReadDecodedPicturesHeader(std::span<uint8_t const> pictures)
 {
     if (pictures.size() < HeaderSize || pictures[0] != 'd' || pictures[1] != 'p')
-        throw Exception("Invalid decoded pictures: no \"dp\" header");
+        throw platform::Exception("Invalid decoded pictures: no \"dp\" header");
     return { ReadU32(pictures, 2), ReadU32(pictures, 6), ReadU32(pictures, 10) };
 }
 

@@ -18,7 +18,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace image {
 
 struct DecodedPicturesHeader {
     uint32_t count = 0;

@@ -3,12 +3,12 @@
 #include "image/little_endian.h"
 #include "platform/errors.h"
 
-namespace platform {
+namespace image {
 
 ImageContainer ReadImageContainer(std::span<uint8_t const> bytes)
 {
     if (bytes.size() < 14 || bytes[0] != 'l' || bytes[1] != 'i')
-        throw Exception("Invalid image container: no \"li\" header");
+        throw platform::Exception("Invalid image container: no \"li\" header");
     ImageContainer c;
     uint32_t const count = ReadU32(bytes, 2); // number of image records
     c.width = ReadU32(bytes, 6);              // the list's width in pixels
@@ -16,11 +16,11 @@ ImageContainer ReadImageContainer(std::span<uint8_t const> bytes)
     size_t at = 14;
     for (uint32_t i = 0; i < count; ++i) {
         if (bytes.size() - at < 4)
-            throw Exception("Invalid image container: record " + std::to_string(i) + " is cut short");
+            throw platform::Exception("Invalid image container: record " + std::to_string(i) + " is cut short");
         uint32_t const n = ReadU32(bytes, at); // size of the image text
         at += 4;
         if (bytes.size() - at < n)
-            throw Exception("Invalid image container: record " + std::to_string(i) + " is cut short");
+            throw platform::Exception("Invalid image container: record " + std::to_string(i) + " is cut short");
         c.texts.emplace_back(reinterpret_cast<char const*>(bytes.data()) + at, n);
         at += n;
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace image {
 
 struct ImageContainer {
     uint32_t width = 0;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform {
+namespace image {
 
 void TImageList::LoadFromContainer(std::span<uint8_t const> container)
 {
@@ -31,7 +31,7 @@ void TImageList::LoadFromDecodedPictures(std::span<uint8_t const> pictures)
 TBitmap const& TImageList::Entry(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EListError("List index (" + std::to_string(index) + ") out of bounds");
+        throw platform::EListError("List index (" + std::to_string(index) + ") out of bounds");
     TBitmap& entry = decoded_[size_t(index)];
     if (entry.Empty()) {
         DecodedImage image = pictures_.empty() ? DecodeXpm(texts_[size_t(index)]) : ReadDecodedPicture(pictures_, size_t(index));

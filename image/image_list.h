@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace image {
 
 class TImageList {
 public:
@@ -32,7 +32,7 @@ public:
     int Count() const { return int(decoded_.size()); }
 
     // Target takes on entry index: its size, pixels, mask and transparency
-    // flag. Raises EListError "List index (%d) out of bounds".
+    // flag. Raises platform::EListError "List index (%d) out of bounds".
     void GetBitmap(int index, TBitmap& target) const;
 
     // Entry index itself, for drawing many times over without sharing its

@@ -12,13 +12,13 @@
 #include <new>
 #include <vector>
 
-namespace platform {
+namespace image {
 
 namespace {
 
 [[noreturn]] void Malformed(char const* what)
 {
-    throw Exception(std::string("Invalid XPM image: ") + what);
+    throw platform::Exception(std::string("Invalid XPM image: ") + what);
 }
 
 // Walks the quoted strings of a C-source XPM text, skipping comments.
@@ -81,7 +81,7 @@ int ParseInt(std::string_view s)
 
 int Hex(char c)
 {
-    int const value = HexDigitValue(c);
+    int const value = platform::HexDigitValue(c);
     if (value < 0)
         Malformed("bad hexadecimal digit in a colour");
     return value;
@@ -185,92 +185,133 @@ private:
     std::vector<unsigned> used_;
 };
 
+
+// The values string: the size, the number of colours and the characters
+// per pixel.
+struct XpmValues {
+    int width = 0;
+    int height = 0;
+    int ncolors = 0;
+    int cpp = 0;
+};
+
+XpmValues ReadValues(StringReader& reader)
+{
+    std::string_view const values = reader.Next();
+    size_t pos = 0;
+    XpmValues v;
+    v.width = ParseInt(NextToken(values, pos));
+    v.height = ParseInt(NextToken(values, pos));
+    v.ncolors = ParseInt(NextToken(values, pos));
+    v.cpp = ParseInt(NextToken(values, pos));
+    if (v.width < 1 || v.height < 1 || v.width > 4096 || v.height > 4096)
+        Malformed("unsupported size");
+    if (v.cpp < 1 || v.cpp > 2 || v.ncolors < 1 || v.ncolors > (v.cpp == 1 ? 256 : 65536))
+        Malformed("unsupported colour count or characters per pixel");
+    return v;
+}
+
+// Keys of one or two characters index a table directly.
+unsigned KeyOf(std::string_view s, int cpp)
+{
+    auto const b0 = static_cast<unsigned char>(s[0]);
+    return cpp == 1 ? b0 : (b0 << 8 | static_cast<unsigned char>(s[1]));
+}
+
+// The colour lines, in order; each key is entered in the index. Up to 65536
+// colours: an entry number needs more than 16 signed bits.
+std::vector<Entry> ReadColourTable(StringReader& reader, XpmValues const& v, KeyIndex& index)
+{
+    std::vector<Entry> entries;
+    entries.reserve(size_t(v.ncolors));
+    for (int i = 0; i < v.ncolors; ++i) {
+        std::string_view line = reader.Next();
+        if (line.size() < size_t(v.cpp))
+            Malformed("short colour line");
+        index.Set(KeyOf(line, v.cpp), i);
+        entries.push_back(ParseColor(ColorToken(line.substr(size_t(v.cpp)))));
+    }
+    return entries;
+}
+
+// Every pixel and mask byte is written by DecodeRow; only row padding needs
+// zeros, and it gets them there.
+std::shared_ptr<PixelStorage> NewStorage(XpmValues const& v, bool masked)
+{
+    auto storage = std::make_shared<PixelStorage>();
+    storage->width = v.width;
+    storage->height = v.height;
+    storage->stride = PixelStorage::StrideFor(v.width);
+    storage->bytes = NewStorageBytes(storage->size());
+    if (masked) {
+        storage->mask = NewStorageBytes(storage->size());
+        storage->opaque.resize(size_t(v.height));
+    }
+    return storage;
+}
+
+// Pixel row y (counted from the top) into the storage, its mask and its
+// opaque span; returns whether a pixel of it is transparent.
+bool DecodeRow(std::string_view row, int y, XpmValues const& v, KeyIndex const& index,
+    std::vector<Entry> const& entries, PixelStorage& storage)
+{
+    if (row.size() < size_t(v.width) * size_t(v.cpp))
+        Malformed("short pixel row");
+    bool const masked = bool(storage.mask);
+    bool any_transparent = false;
+    size_t const padding = storage.stride - size_t(v.width) * 3;
+    size_t const stored = size_t(v.height - 1 - y) * storage.stride;
+    uint8_t* out = storage.bytes.get() + stored;
+    auto const* keys = reinterpret_cast<unsigned char const*>(row.data());
+    int first_opaque = v.width, last_opaque = -1;
+    for (int x = 0; x < v.width; ++x) {
+        unsigned const key = v.cpp == 1 ? keys[x] : (unsigned(keys[2 * x]) << 8 | keys[2 * x + 1]);
+        int32_t const i = index.Get(key);
+        if (i < 0)
+            Malformed("pixel with an unknown key");
+        Entry const& e = entries[size_t(i)];
+        out[3 * x] = e.color.b;
+        out[3 * x + 1] = e.color.g;
+        out[3 * x + 2] = e.color.r;
+        if (masked) {
+            uint8_t* m = storage.mask.get() + stored + 3 * size_t(x);
+            m[0] = m[1] = m[2] = e.transparent ? 0xFF : 0;
+            any_transparent |= e.transparent;
+            if (!e.transparent) {
+                first_opaque = std::min(first_opaque, x);
+                last_opaque = x;
+            }
+        }
+    }
+    std::memset(out + size_t(v.width) * 3, 0, padding);
+    if (masked) {
+        std::memset(storage.mask.get() + stored + size_t(v.width) * 3, 0, padding);
+        storage.opaque[size_t(y)] = { uint16_t(first_opaque), uint16_t(last_opaque + 1) };
+    }
+    return any_transparent;
+}
+
 }
 
 DecodedImage DecodeXpm(std::string_view text)
 {
     StringReader reader(text);
-    std::string_view const values = reader.Next();
-    size_t pos = 0;
-    int const width = ParseInt(NextToken(values, pos));
-    int const height = ParseInt(NextToken(values, pos));
-    int const ncolors = ParseInt(NextToken(values, pos));
-    int const cpp = ParseInt(NextToken(values, pos));
-    if (width < 1 || height < 1 || width > 4096 || height > 4096)
-        Malformed("unsupported size");
-    if (cpp < 1 || cpp > 2 || ncolors < 1 || ncolors > (cpp == 1 ? 256 : 65536))
-        Malformed("unsupported colour count or characters per pixel");
-
-    // Keys of one or two characters index a table directly. Up to 65536
-    // colours: an entry number needs more than 16 signed bits.
+    XpmValues const v = ReadValues(reader);
     KeyIndex index;
-    auto key_of = [cpp](std::string_view s) {
-        auto b0 = static_cast<unsigned char>(s[0]);
-        return cpp == 1 ? b0 : (b0 << 8 | static_cast<unsigned char>(s[1]));
-    };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(ncolors));
-    for (int i = 0; i < ncolors; ++i) {
-        std::string_view line = reader.Next();
-        if (line.size() < size_t(cpp))
-            Malformed("short colour line");
-        index.Set(key_of(line), i);
-        entries.push_back(ParseColor(ColorToken(line.substr(size_t(cpp)))));
-    }
+    std::vector<Entry> const entries = ReadColourTable(reader, v, index);
 
     // Every pixel takes cpp characters of the text: a text too short for the
     // stated size is refused before the pixels are allocated.
-    if (text.size() / size_t(cpp) / size_t(width) < size_t(height))
+    if (text.size() / size_t(v.cpp) / size_t(v.width) < size_t(v.height))
         Malformed("short pixel rows");
 
     // Only a picture with a "None" colour can have a mask.
     bool const masked = std::any_of(entries.begin(), entries.end(), [](Entry const& e) { return e.transparent; });
+    std::shared_ptr<PixelStorage> storage = NewStorage(v, masked);
     bool any_transparent = false;
-    auto storage = std::make_shared<PixelStorage>();
-    storage->width = width;
-    storage->height = height;
-    storage->stride = PixelStorage::StrideFor(width);
-    // Every pixel and mask byte is written below; only row padding needs zeros.
-    storage->bytes = NewStorageBytes(storage->size());
-    if (masked) {
-        storage->mask = NewStorageBytes(storage->size());
-        storage->opaque.resize(size_t(height));
-    }
-    size_t const padding = storage->stride - size_t(width) * 3;
+    for (int y = 0; y < v.height; ++y)
+        any_transparent |= DecodeRow(reader.Next(), y, v, index, entries, *storage);
 
-    for (int y = 0; y < height; ++y) {
-        std::string_view row = reader.Next();
-        if (row.size() < size_t(width) * size_t(cpp))
-            Malformed("short pixel row");
-        size_t const stored = size_t(height - 1 - y) * storage->stride;
-        uint8_t* out = storage->bytes.get() + stored;
-        auto const* keys = reinterpret_cast<unsigned char const*>(row.data());
-        int first_opaque = width, last_opaque = -1;
-        for (int x = 0; x < width; ++x) {
-            unsigned const key = cpp == 1 ? keys[x] : (unsigned(keys[2 * x]) << 8 | keys[2 * x + 1]);
-            int32_t const i = index.Get(key);
-            if (i < 0)
-                Malformed("pixel with an unknown key");
-            Entry const& e = entries[size_t(i)];
-            out[3 * x] = e.color.b;
-            out[3 * x + 1] = e.color.g;
-            out[3 * x + 2] = e.color.r;
-            if (masked) {
-                uint8_t* m = storage->mask.get() + stored + 3 * size_t(x);
-                m[0] = m[1] = m[2] = e.transparent ? 0xFF : 0;
-                any_transparent |= e.transparent;
-                if (!e.transparent) {
-                    first_opaque = std::min(first_opaque, x);
-                    last_opaque = x;
-                }
-            }
-        }
-        std::memset(out + size_t(width) * 3, 0, padding);
-        if (masked) {
-            std::memset(storage->mask.get() + stored + size_t(width) * 3, 0, padding);
-            storage->opaque[size_t(y)] = { uint16_t(first_opaque), uint16_t(last_opaque + 1) };
-        }
-    }
     // A "None" colour that no pixel uses leaves the picture without a mask.
     if (!any_transparent) {
         storage->mask.reset();

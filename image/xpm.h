@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-namespace platform {
+namespace image {
 
 struct DecodedImage {
     std::shared_ptr<PixelStorage> storage;

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace assets {
+struct Artwork;
+}
+
 struct TMapCell {
     int32_t Terrain = 0;  // tile number 0..255, in every tile set and the mini-map colours
     int32_t Rotation = 0; // 0..3: which tile set draws the cell
@@ -49,27 +53,30 @@ public:
     // its own cells, not all 586 KB.
     std::unique_ptr<CellColumn[], FreeGrid> Cells { NewGrid() };
     std::unique_ptr<TRegionPicture> RegionBitmap;
-    std::unique_ptr<platform::TBitmap> MiniMapBitmap;
+    std::unique_ptr<image::TBitmap> MiniMapBitmap;
     int32_t MapWidth = 0;
     int32_t MapHeight = 0;
     TObjectSprite ObjectSprites[256] {};
+    // What RenderRegion and RenderMiniMap draw with; set by whoever draws,
+    // and it must outlive the drawing.
+    assets::Artwork const* Artwork = nullptr;
 
     // Writes RegionBitmap / MiniMapBitmap as a BMP file. The region is drawn
     // here, band by band, bottom band first as the file stores its rows.
     void SaveRegionBitmap(std::string const& FileName);
     void SaveMiniMapBitmap(std::string const& FileName);
     // Copies pixel (0, 0) of Bitmap to (X, Y) of MiniMapBitmap.
-    void DrawMiniMapCell(int32_t X, int32_t Y, platform::TBitmap const& Bitmap);
+    void DrawMiniMapCell(int32_t X, int32_t Y, image::TBitmap const& Bitmap);
     // Copies the 40 x 40 square at the top-left of Tile to (X, Y) of Band,
     // whose top row is row Top of the region picture.
-    void DrawTile(platform::TBitmap& Band, int32_t Top, int32_t X, int32_t Y, platform::TBitmap const& Tile);
+    void DrawTile(image::TBitmap& Band, int32_t Top, int32_t X, int32_t Y, image::TBitmap const& Tile);
     // Checks the rectangle (command-line coordinates, counted from 0) and
     // sets RegionBitmap to the picture of its terrain and, when ShowTrees is
     // "Y" or "y", its objects.
     void RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_t EndY, std::string const& ShowTrees);
     // Draws rows Top .. Top + Band.Height() - 1 of RegionBitmap's picture
     // into Band, exactly as they are in the whole picture.
-    void DrawRegionBand(platform::TBitmap& Band, int32_t Top);
+    void DrawRegionBand(image::TBitmap& Band, int32_t Top);
     // One pixel per cell, the map's last column and row left out.
     void RenderMiniMap();
     // Fills MapWidth, MapHeight and the cells from a map file.
@@ -80,7 +87,3 @@ public:
 private:
     static CellColumn* NewGrid();
 };
-
-// Draws Sprite onto Target with its top-left pixel at (X, Y), leaving the
-// pixels its mask marks as transparent unchanged.
-void DrawSprite(platform::TBitmap const& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t TransparentColor);

@@ -1,7 +1,9 @@
-#include "app/status_window.h"
+#include "assets/artwork.h"
 #include "map/map_data.h"
+#include "map/usage.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "render/draw_sprite.h"
 
 #include <algorithm>
 
@@ -14,20 +16,6 @@ constexpr int CellSize = 40;
 // processor's cache from drawing to writing.
 constexpr size_t BandBytes = size_t(512) << 10;
 
-platform::TImageList const& TileSet(int32_t rotation)
-{
-    switch (rotation) {
-    case 0:
-        return frmTilescribe->ilTiles0;
-    case 1:
-        return frmTilescribe->ilTiles1;
-    case 2:
-        return frmTilescribe->ilTiles2;
-    default:
-        return frmTilescribe->ilTiles3;
-    }
-}
-
 // Trees are drawn when the switch is "Y" in either case, and nothing else.
 bool TreesWanted(std::string const& show_trees)
 {
@@ -36,13 +24,13 @@ bool TreesWanted(std::string const& show_trees)
 
 int32_t BandHeightFor(int32_t width, int32_t height)
 {
-    size_t const row = platform::PixelStorage::StrideFor(width);
+    size_t const row = image::PixelStorage::StrideFor(width);
     return int32_t(std::clamp<size_t>(BandBytes / row, 1, size_t(height)));
 }
 
 }
 
-void TMapData::DrawTile(platform::TBitmap& Band, int32_t Top, int32_t X, int32_t Y, platform::TBitmap const& Tile)
+void TMapData::DrawTile(image::TBitmap& Band, int32_t Top, int32_t X, int32_t Y, image::TBitmap const& Tile)
 {
     Band.CopyRect({ X, Y - Top, X + CellSize, Y - Top + CellSize }, Tile, { 0, 0, CellSize, CellSize });
 }
@@ -80,7 +68,7 @@ void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_
             if (!present[id])
                 continue;
             TObjectSprite const& e = ObjectSprites[id];
-            platform::TBitmap const& sprite = frmTilescribe->ilTrees.Entry(e.ImageIndex);
+            image::TBitmap const& sprite = Artwork->ilTrees.Entry(e.ImageIndex);
             picture->SpriteReachUp = std::max(picture->SpriteReachUp, -e.OffsetY);
             picture->SpriteReachDown = std::max(picture->SpriteReachDown, e.OffsetY + sprite.Height() - CellSize);
         }
@@ -88,7 +76,7 @@ void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_
     RegionBitmap = std::move(picture);
 }
 
-void TMapData::DrawRegionBand(platform::TBitmap& Band, int32_t Top)
+void TMapData::DrawRegionBand(image::TBitmap& Band, int32_t Top)
 {
     TRegionPicture const& p = *RegionBitmap;
     int32_t const bottom = Top + Band.Height();
@@ -102,7 +90,7 @@ void TMapData::DrawRegionBand(platform::TBitmap& Band, int32_t Top)
             // for every cell costs more than the copy.
             TMapCell const& cell = Cells[x][y];
             DrawTile(Band, Top, (x - p.StartX) * CellSize - CellSize, (y - p.StartY) * CellSize - CellSize,
-                TileSet(cell.Rotation).Entry(cell.Terrain));
+                Artwork->TileSet(cell.Rotation).Entry(cell.Terrain));
         }
     }
 
@@ -120,16 +108,8 @@ void TMapData::DrawRegionBand(platform::TBitmap& Band, int32_t Top)
             if (id == 255)
                 continue;
             TObjectSprite const& e = ObjectSprites[id];
-            DrawSprite(frmTilescribe->ilTrees.Entry(e.ImageIndex), Band, (x - p.StartX) * CellSize - CellSize + e.OffsetX,
+            DrawSprite(Artwork->ilTrees.Entry(e.ImageIndex), Band, (x - p.StartX) * CellSize - CellSize + e.OffsetX,
                 (y - p.StartY) * CellSize - CellSize + e.OffsetY - Top, 0);
         }
     }
-}
-
-// Every sprite goes through its own mask: opaque pure-black pixels (the
-// shadows) show on every sprite alike, and no colour is taken as transparent
-// by its value.
-void DrawSprite(platform::TBitmap const& Sprite, platform::TBitmap& Target, int32_t X, int32_t Y, uint32_t)
-{
-    Target.Draw(X, Y, Sprite);
 }

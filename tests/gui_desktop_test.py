@@ -14,17 +14,17 @@ import sys
 import tempfile
 import unittest
 
-from PIL import Image
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
-                             DesktopCase, map_bytes, poll)
+                             DesktopCase, poll)
 
 TILESCRIBE, PROBE, BUILD_DIR = sys.argv[1:4]
 del sys.argv[1:4]
 
 
 class DesktopTest(DesktopCase):
+    SHOT_DIR = BUILD_DIR
+
     def check_dialog(self, caption, text, icon, shot=None):
         """The dialog is up, mapped, focused, above the status window, with
         the text and icon it should have; returns its id."""
@@ -34,20 +34,14 @@ class DesktopTest(DesktopCase):
              "the dialog to be mapped")
         poll(lambda: d.focused() == dialog, "the dialog to have the focus")
         self.assertNotIn("WM_TRANSIENT_FOR(WINDOW)", d.prop(dialog, "WM_TRANSIENT_FOR"))
-        # Ctrl+C copies the message; the clipboard shows what the dialog says.
-        d.keys("ctrl+c")
-        expected = text.replace("\r", "\n")
-        poll(lambda: d.run("xclip", "-o", "-selection", "clipboard", check=False) == expected, "the copied text")
+        self.check_copied_text(text)
         # The icon at the top left, in its colour, once the dialog is drawn.
-        left, top, width, height, client_x, client_y = d.frame_box(dialog)
-        path = os.path.join(BUILD_DIR, shot) if shot else os.path.join(self.home.name, "screen.png")
+        client_x, client_y, _, _ = d.client_box(dialog)
 
-        def icon_drawn():
-            r, g, b = d.screenshot(path).getpixel((client_x + 12 + 16, client_y + 12 + 4))
+        def icon_drawn(picture):
+            r, g, b = picture.getpixel((client_x + 12 + 16, client_y + 12 + 4))
             return (r > 150 and g < 110) if icon == "error" else (b > 150 and r < 110)
-        poll(icon_drawn, "the icon to be drawn")
-        if shot:
-            Image.open(path).crop((left, top, left + width, top + height)).save(path)
+        self.wait_for_icon(dialog, icon_drawn, shot)
         return dialog
 
     def check_status_window(self):
@@ -88,18 +82,13 @@ class DesktopTest(DesktopCase):
         renamed = self.copy_as(TILESCRIBE, "a.b.exe")
         for name, exe, args, caption, text, icon in self.program_cases():
             for answer in (ENTER, ESCAPE, CLOSE_BOX):
-                with open(self.path("map.dat"), "wb") as f:
-                    f.write(map_bytes(3, 3))
-                with open(self.path("out.bmp"), "wb") as f:
-                    f.write(b"old")
                 binary = TILESCRIBE if exe == "tilescribe" else renamed
-                with self.subTest(case=name, answer=answer), self.running(binary, *args) as process:
+
+                def check():
                     self.check_dialog(caption, text, icon, shots.pop(caption, None))
                     self.check_status_window()
-                    self.desktop.keys(*answer)
-                    self.assertEqual(self.finish(process), "")
-                    self.assertFalse(os.path.exists(self.path("out.bmp")))
-                    self.assertEqual(open(self.path("map.dat"), "rb").read(), map_bytes(3, 3))
+                with self.subTest(case=name, answer=answer):
+                    self.assertFalse(self.answer_program_dialog(binary, args, answer, check))
 
     def test_too_few_arguments(self):
         with self.running(TILESCRIBE, "Y", "map.dat") as process:
@@ -140,13 +129,7 @@ class DesktopTest(DesktopCase):
             self.assertEqual(self.finish(process), "Cancel\n")
 
     def test_valid_run_shows_no_dialog(self):
-        with open(self.path("map.dat"), "wb") as f:
-            f.write(map_bytes(3, 3))
-        with self.running(TILESCRIBE, "Y", "map.dat", "out.bmp", "0", "0", "1", "1") as process:
-            # A dialog would wait for an answer that never comes.
-            self.assertEqual(self.finish(process), "")
-        with Image.open(self.path("out.bmp")) as picture:
-            self.assertEqual((picture.format, picture.size), ("BMP", (80, 80)))
+        self.check_valid_run(TILESCRIBE)
 
 
 class HeadlessTest(unittest.TestCase):

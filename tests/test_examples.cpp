@@ -78,13 +78,13 @@ std::vector<std::string> PixelBands(std::string const& bmp, int width, std::vect
 
 // The number of pixels of cell column `column` in the band that differ
 // from the tile entry.
-int DifferingPixels(std::string const& band, int width, int column, platform::TBitmap const& tile)
+int DifferingPixels(std::string const& band, int width, int column, image::TBitmap const& tile)
 {
     int differing = 0;
     for (int y = 0; y < Tile; ++y)
         for (int x = 0; x < Tile; ++x) {
             size_t const at = (size_t(y) * size_t(width) + size_t(column * Tile + x)) * 3;
-            platform::Color const p = tile.Pixel(x, y);
+            image::Color const p = tile.Pixel(x, y);
             differing += uint8_t(band[at]) != p.r || uint8_t(band[at + 1]) != p.g || uint8_t(band[at + 2]) != p.b;
         }
     return differing;
@@ -94,7 +94,7 @@ TEST(Examples, RenderedWithoutTreesEachCellIsItsTile)
 {
     auto const catalogue = tiles::ReadTileCatalogue(tiles::DefaultCataloguePath());
     assets::Container const sets[4] = { assets::Container::Tiles0, assets::Container::Tiles1, assets::Container::Tiles2, assets::Container::Tiles3 };
-    platform::TImageList lists[4];
+    image::TImageList lists[4];
     for (int r = 0; r < 4; ++r)
         lists[r].LoadFromContainer(assets::ContainerBytes(sets[r]));
 
@@ -129,7 +129,7 @@ TEST(Examples, RenderedWithoutTreesEachCellIsItsTile)
             }
             for (int x : columns_to_check) {
                 FileCell const c = CellOf(map, m.width, x, row);
-                platform::TBitmap tile;
+                image::TBitmap tile;
                 lists[c.rotation % 4].GetBitmap(c.terrain, tile);
                 EXPECT_EQ(DifferingPixels(band, width, x, tile), 0)
                     << "cell " << x << "," << row << ": tile " << c.terrain << " rotation " << c.rotation;

@@ -37,17 +37,17 @@ TEST(DecodedPictures, EveryCarriedPictureIsItsTextDecoded)
 {
     for (Carried const& c : All) {
         SCOPED_TRACE(c.name);
-        platform::ImageContainer const container = platform::ReadImageContainer(assets::ContainerBytes(c.which));
+        image::ImageContainer const container = image::ReadImageContainer(assets::ContainerBytes(c.which));
         auto const pictures = assets::DecodedPictures(c.which);
-        platform::DecodedPicturesHeader const header = platform::ReadDecodedPicturesHeader(pictures);
+        image::DecodedPicturesHeader const header = image::ReadDecodedPicturesHeader(pictures);
         ASSERT_EQ(header.count, container.texts.size());
         EXPECT_EQ(header.width, container.width);
         EXPECT_EQ(header.height, container.height);
         for (size_t i = 0; i < container.texts.size(); ++i) {
             SCOPED_TRACE("picture " + std::to_string(i));
-            platform::DecodedImage const want = platform::DecodeXpm(container.texts[i]);
-            platform::DecodedImage const got = platform::ReadDecodedPicture(pictures, i);
-            platform::PixelStorage const &w = *want.storage, &g = *got.storage;
+            image::DecodedImage const want = image::DecodeXpm(container.texts[i]);
+            image::DecodedImage const got = image::ReadDecodedPicture(pictures, i);
+            image::PixelStorage const &w = *want.storage, &g = *got.storage;
             ASSERT_EQ(g.width, w.width);
             ASSERT_EQ(g.height, w.height);
             ASSERT_EQ(g.stride, w.stride);
@@ -68,10 +68,10 @@ TEST(DecodedPictures, EveryCarriedPictureIsItsTextDecoded)
 
 TEST(DecodedPictures, AListFilledFromThemSharesTheCarriedBytes)
 {
-    platform::TImageList list;
+    image::TImageList list;
     list.LoadFromDecodedPictures(assets::DecodedPictures(Container::Trees));
     EXPECT_EQ(list.Count(), 259);
-    platform::TBitmap const& sprite = list.Entry(33);
+    image::TBitmap const& sprite = list.Entry(33);
     auto const pictures = assets::DecodedPictures(Container::Trees);
     EXPECT_GE(sprite.StoredRows().data(), pictures.data());
     EXPECT_LE(sprite.StoredRows().data() + sprite.StoredRows().size(), pictures.data() + pictures.size());
@@ -79,9 +79,9 @@ TEST(DecodedPictures, AListFilledFromThemSharesTheCarriedBytes)
     EXPECT_THROW(list.Entry(259), platform::EListError);
 
     // Drawing into a bitmap that shares the carried bytes draws into a copy.
-    platform::TBitmap copy;
+    image::TBitmap copy;
     list.GetBitmap(33, copy);
     copy.FillRect({ 0, 0, 1, 1 }, { 1, 2, 3 });
     EXPECT_NE(copy.StoredRows().data(), sprite.StoredRows().data());
-    EXPECT_EQ(copy.Pixel(0, 0), (platform::Color { 1, 2, 3 }));
+    EXPECT_EQ(copy.Pixel(0, 0), (image::Color { 1, 2, 3 }));
 }

@@ -3,14 +3,15 @@
 // one bitmap, the way the picture is defined: black, then every tile, then
 // every sprite in row order. Random maps and rectangles, rows full of tall
 // sprites where bands meet and at the picture's edges, many band heights.
-#include "app/status_window.h"
 #include "assets/embedded_artwork.h"
 #include "image/bmp_band_writer.h"
 #include "image/bmp_encoder.h"
 #include "image/image_container.h"
 #include "map/map_data.h"
 #include "platform/application.h"
+#include "render/file_sink.h"
 #include "tests/support/map_file.h"
+#include "tests/support/program_artwork.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
@@ -20,12 +21,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+using testing_support::ProgramArtwork;
 using testing_support::ReadFile;
 using testing_support::RunTilescribe;
 using testing_support::TempDir;
@@ -38,35 +41,44 @@ struct Rectangle {
     int startX, startY, endX, endY;
 };
 
+std::unique_ptr<TMapData> NewMap()
+{
+    auto map = std::make_unique<TMapData>();
+    testing_support::DrawWithProgramArtwork(*map);
+    return map;
+}
+
+// Writes the picture as the program writes the region: to a file that
+// appears once it is whole.
+void SaveInBands(std::string const& name, int width, int height, int band_height, image::DrawBand const& draw)
+{
+    render::FileSink file(name);
+    image::SaveBitmapInBands(file, width, height, band_height, draw);
+    file.Commit();
+}
+
 class RegionBands : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         platform::Application.Initialize("tilescribe", platform::MakeStderrFrontend());
-        frmTilescribe = new TfrmTilescribe();
+        ProgramArtwork();
     }
 };
 
-platform::TImageList const& TileSet(int rotation)
-{
-    platform::TImageList const* sets[4] = { &frmTilescribe->ilTiles0, &frmTilescribe->ilTiles1,
-        &frmTilescribe->ilTiles2, &frmTilescribe->ilTiles3 };
-    return *sets[rotation];
-}
-
 // The whole picture in one bitmap, drawn as the program once drew it.
-platform::TBitmap ReferencePicture(TMapData const& map, Rectangle r, bool trees)
+image::TBitmap ReferencePicture(TMapData const& map, Rectangle r, bool trees)
 {
     int const width = (r.endX - r.startX + 1) * CellSize;
     int const height = (r.endY - r.startY + 1) * CellSize;
-    platform::TBitmap picture;
+    image::TBitmap picture;
     picture.SetSize(width, height);
     picture.FillRect({ 0, 0, width, height }, {});
-    platform::TBitmap image;
+    image::TBitmap image;
     for (int y = r.startY + 1; y <= r.endY + 1; ++y) {
         for (int x = r.startX + 1; x <= r.endX + 1; ++x) {
             TMapCell const& c = map.Cells[x][y];
-            TileSet(c.Rotation).GetBitmap(c.Terrain, image);
+            ProgramArtwork().TileSet(c.Rotation).GetBitmap(c.Terrain, image);
             int const left = (x - 1 - r.startX) * CellSize, top = (y - 1 - r.startY) * CellSize;
             picture.CopyRect({ left, top, left + CellSize, top + CellSize }, image, { 0, 0, CellSize, CellSize });
         }
@@ -79,7 +91,7 @@ platform::TBitmap ReferencePicture(TMapData const& map, Rectangle r, bool trees)
             if (id == 255)
                 continue;
             TObjectSprite const& e = map.ObjectSprites[id];
-            frmTilescribe->ilTrees.GetBitmap(e.ImageIndex, image);
+            ProgramArtwork().ilTrees.GetBitmap(e.ImageIndex, image);
             picture.Draw((x - 1 - r.startX) * CellSize + e.OffsetX, (y - 1 - r.startY) * CellSize + e.OffsetY, image);
         }
     }
@@ -87,9 +99,9 @@ platform::TBitmap ReferencePicture(TMapData const& map, Rectangle r, bool trees)
 }
 
 // The BMP file of a whole bitmap.
-std::string FileOf(platform::TBitmap const& picture)
+std::string FileOf(image::TBitmap const& picture)
 {
-    platform::BmpHeaders const headers = platform::EncodeBmpHeaders(picture.Width(), picture.Height());
+    image::BmpHeaders const headers = image::EncodeBmpHeaders(picture.Width(), picture.Height());
     std::string file(headers.begin(), headers.end());
     file.append(picture.StoredRows().begin(), picture.StoredRows().end());
     return file;
@@ -193,7 +205,7 @@ TEST_F(RegionBands, RandomMapsAndRectanglesGiveTheReferenceBytesForEveryBandHeig
     // 0 keeps the height the program chooses for the picture.
     int const band_heights[] = { 1, 2, 7, 39, 40, 41, 80, 97, 200, 0 };
     std::mt19937 random(13);
-    auto map = std::make_unique<TMapData>();
+    auto map = NewMap();
     for (int round = 0; round < 30; ++round) {
         int const width = 3 + int(random() % 30), height = 3 + int(random() % 30);
         FillRandomly(*map, random, width, height);
@@ -206,7 +218,7 @@ TEST_F(RegionBands, RandomMapsAndRectanglesGiveTheReferenceBytesForEveryBandHeig
                 + " map, rectangle " + std::to_string(r.startX) + "," + std::to_string(r.startY) + " to "
                 + std::to_string(r.endX) + "," + std::to_string(r.endY) + ", bands of " + std::to_string(band_height)
                 + (trees ? ", trees" : ", no trees"));
-            platform::TBitmap const want = ReferencePicture(*map, r, trees);
+            image::TBitmap const want = ReferencePicture(*map, r, trees);
             std::string const got = SaveRegion(*map, r, trees, band_height);
             EXPECT_EQ(FirstDifference(got, FileOf(want), want.Width(), want.Height()), "");
         }
@@ -218,12 +230,12 @@ TEST_F(RegionBands, SpritesDenseAtEveryBandEdgeOfTheWholeMap)
     // Every row full of far-reaching sprites, and bands that cut through
     // them at every height from one row to several cells.
     std::mt19937 random(7);
-    auto map = std::make_unique<TMapData>();
+    auto map = NewMap();
     FillRandomly(*map, random, 24, 24);
     for (int row = 1; row <= 24; ++row)
         FillRow(*map, random, row);
     Rectangle const whole { 0, 0, 22, 22 };
-    platform::TBitmap const want = ReferencePicture(*map, whole, true);
+    image::TBitmap const want = ReferencePicture(*map, whole, true);
     std::string const want_file = FileOf(want);
     for (int band_height : { 1, 3, 13, 40, 53, 120, 919, 920 }) {
         SCOPED_TRACE("bands of " + std::to_string(band_height));
@@ -235,7 +247,7 @@ TEST_F(RegionBands, TheRealProgramDrawsAWholeExampleMapAsTheReferenceDoes)
 {
     // Many bands of the height the program chooses.
     std::string const map_file = std::string(SOURCE_DIR) + "/examples/medium.map";
-    auto map = std::make_unique<TMapData>();
+    auto map = NewMap();
     map->LoadFromFile(map_file);
     map->InitObjectSprites();
     Rectangle const whole { 0, 0, map->MapWidth - 2, map->MapHeight - 2 };
@@ -244,7 +256,7 @@ TEST_F(RegionBands, TheRealProgramDrawsAWholeExampleMapAsTheReferenceDoes)
         TempDir dir;
         auto const run = RunTilescribe({ trees, map_file, dir / "out.bmp", "0", "0", "-1", "-1" });
         EXPECT_EQ(run.err, "");
-        platform::TBitmap const want = ReferencePicture(*map, whole, trees[0] == 'Y');
+        image::TBitmap const want = ReferencePicture(*map, whole, trees[0] == 'Y');
         EXPECT_EQ(FirstDifference(ReadFile(dir / "out.bmp"), FileOf(want), want.Width(), want.Height()), "");
     }
 }
@@ -252,17 +264,17 @@ TEST_F(RegionBands, TheRealProgramDrawsAWholeExampleMapAsTheReferenceDoes)
 TEST_F(RegionBands, MiniMapOfRandomMapsGivesTheReferenceBytes)
 {
     std::mt19937 random(3);
-    auto map = std::make_unique<TMapData>();
+    auto map = NewMap();
     for (int round = 0; round < 12; ++round) {
         int const width = 2 + int(random() % 40), height = 2 + int(random() % 40);
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         FillRandomly(*map, random, width, height);
-        platform::TBitmap want;
+        image::TBitmap want;
         want.SetSize(width - 1, height - 1);
-        platform::TBitmap colour;
+        image::TBitmap colour;
         for (int y = 1; y <= height - 1; ++y) {
             for (int x = 1; x <= width - 1; ++x) {
-                frmTilescribe->ilMiniMapTiles.GetBitmap(map->Cells[x][y].Terrain, colour);
+                ProgramArtwork().ilMiniMapTiles.GetBitmap(map->Cells[x][y].Terrain, colour);
                 want.CopyRect({ x - 1, y - 1, x, y }, colour, { 0, 0, 1, 1 });
             }
         }
@@ -295,19 +307,19 @@ protected:
     {
         static std::string const texts[] = { SolidSpriteXpm(1, 1, "#FF0000"), SolidSpriteXpm(3, 97, "#00FF00"),
             SolidSpriteXpm(50, 130, "#0000FF"), SolidSpriteXpm(90, 7, "#FFFF00"), SolidSpriteXpm(41, 41, "#00FFFF") };
-        static std::string const container = platform::WriteImageContainer(50, 50, texts);
-        frmTilescribe->ilTrees.LoadFromContainer({ reinterpret_cast<uint8_t const*>(container.data()), container.size() });
+        static std::string const container = image::WriteImageContainer(50, 50, texts);
+        ProgramArtwork().ilTrees.LoadFromContainer({ reinterpret_cast<uint8_t const*>(container.data()), container.size() });
     }
     void TearDown() override
     {
-        frmTilescribe->ilTrees.LoadFromDecodedPictures(assets::DecodedPictures(assets::Container::Trees));
+        ProgramArtwork().ilTrees.LoadFromDecodedPictures(assets::DecodedPictures(assets::Container::Trees));
     }
 };
 
 TEST_F(SolidSprites, BandsMissNoRowOfASpriteReachingIntoThem)
 {
     std::mt19937 random(11);
-    auto map = std::make_unique<TMapData>();
+    auto map = NewMap();
     map->MapWidth = map->MapHeight = 20;
     // Ids 0 to 9: every sprite once at the reach of its own cell, once far off.
     for (int id = 0; id < 10; ++id)
@@ -320,7 +332,7 @@ TEST_F(SolidSprites, BandsMissNoRowOfASpriteReachingIntoThem)
             map->Cells[x][y] = { int32_t(random() % 256), int32_t(random() % 4), random() % 4 == 0 ? 255 : int32_t(random() % 10) };
     for (int round = 0; round < 12; ++round) {
         Rectangle const r = RandomRectangle(random, 20, 20);
-        platform::TBitmap const want = ReferencePicture(*map, r, true);
+        image::TBitmap const want = ReferencePicture(*map, r, true);
         std::string const want_file = FileOf(want);
         for (int band_height : { 1, 2, 5, 17, 40, 63 }) {
             SCOPED_TRACE("round " + std::to_string(round) + ", bands of " + std::to_string(band_height));
@@ -337,7 +349,7 @@ TEST(BandWriter, EveryRowOnceInTheFileOrder)
         SCOPED_TRACE("bands of " + std::to_string(band_height));
         TempDir dir;
         std::vector<int> drawn;
-        platform::SaveBitmapInBands(dir / "rows.bmp", width, height, band_height, [&](platform::TBitmap& band, int top) {
+        SaveInBands(dir / "rows.bmp", width, height, band_height, [&](image::TBitmap& band, int top) {
             EXPECT_EQ(band.Width(), width);
             for (int y = 0; y < band.Height(); ++y) {
                 band.FillRect({ 0, y, width, y + 1 }, { uint8_t(top + y), 0, 0 });
@@ -364,12 +376,12 @@ TEST(BandWriter, AFailedBandLeavesNoFile)
     TempDir dir;
     std::string const name = dir / "failed.bmp";
     int bands = 0;
-    auto draw = [&](platform::TBitmap& band, int) {
+    auto draw = [&](image::TBitmap& band, int) {
         if (++bands == 5)
             throw std::runtime_error("the fifth band fails");
         band.FillRect({ 0, 0, band.Width(), band.Height() }, { 1, 2, 3 });
     };
-    EXPECT_THROW(platform::SaveBitmapInBands(name, 400, 400, 10, draw), std::runtime_error);
+    EXPECT_THROW(SaveInBands(name, 400, 400, 10, draw), std::runtime_error);
     EXPECT_EQ(bands, 5);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

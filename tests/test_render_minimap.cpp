@@ -1,10 +1,10 @@
 // The mini-map: one pixel per cell in the colour of its terrain, saved as a
 // BMP whose rows are padded to 4 bytes. The run does not draw it, so the test
 // calls the operations itself on a map read from a file.
-#include "app/status_window.h"
 #include "map/map_data.h"
 #include "platform/application.h"
 #include "tests/support/map_file.h"
+#include "tests/support/program_artwork.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/render_picture.h"
 
@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         platform::Application.Initialize("tilescribe", platform::MakeStderrFrontend());
-        frmTilescribe = new TfrmTilescribe();
+        testing_support::ProgramArtwork();
     }
 };
 
@@ -39,6 +39,7 @@ TEST_F(MiniMap, SixByTwoMapGivesFivePixelsInRowsOfSixteenBytes)
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "six.map", testing_support::MapBytes(6, 2, cells));
     TMapData map;
+    testing_support::DrawWithProgramArtwork(map);
     map.LoadFromFile(dir / "six.map");
     map.RenderMiniMap();
     map.SaveMiniMapBitmap(dir / "mini.bmp");
@@ -78,6 +79,7 @@ TEST_F(MiniMap, SizeLeavesOutTheLastColumnAndRow)
         testing_support::TempDir dir;
         testing_support::WriteFile(dir / "m.map", testing_support::MapBytes(c.mapWidth, c.mapHeight));
         TMapData map;
+        testing_support::DrawWithProgramArtwork(map);
         map.LoadFromFile(dir / "m.map");
         map.RenderMiniMap();
         map.SaveMiniMapBitmap(dir / "mini.bmp");

@@ -2,10 +2,11 @@
 // which sprite lies on top, opaque black pixels show that every sprite is
 // drawn through its own mask, and an entry of the test's own reaches past
 // the bottom edge, which no entry of the built-in table does.
-#include "app/status_window.h"
 #include "map/map_data.h"
 #include "platform/application.h"
 #include "image/image_container.h"
+#include "render/draw_sprite.h"
+#include "tests/support/program_artwork.h"
 #include "tests/support/render_picture.h"
 
 #include <gtest/gtest.h>
@@ -39,27 +40,26 @@ std::string SpriteXpm(char const* colour, int black_x, int black_from)
     return text + "};\n";
 }
 
-platform::TBitmap Sprite(int index);
+image::TBitmap Sprite(int index);
 
 class Overlay : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         platform::Application.Initialize("tilescribe", platform::MakeStderrFrontend());
-        frmTilescribe = new TfrmTilescribe();
         static std::string const texts[] = { SpriteXpm("#FF0000", 2, 10), SpriteXpm("#0000FF", 47, 0) };
-        static std::string const container = platform::WriteImageContainer(50, 50, texts);
-        frmTilescribe->ilTrees.LoadFromContainer(
+        static std::string const container = image::WriteImageContainer(50, 50, texts);
+        testing_support::ProgramArtwork().ilTrees.LoadFromContainer(
             { reinterpret_cast<uint8_t const*>(container.data()), container.size() });
     }
 };
 
-platform::TBitmap Sprite(int index)
+image::TBitmap Sprite(int index)
 {
-    return Artwork::Entry(frmTilescribe->ilTrees, index);
+    return Artwork::Entry(testing_support::ProgramArtwork().ilTrees, index);
 }
 
-Picture ReadBack(platform::TBitmap const& b)
+Picture ReadBack(image::TBitmap const& b)
 {
     Picture p(b.Width(), b.Height());
     for (int y = 0; y < b.Height(); ++y)
@@ -74,6 +74,7 @@ TEST_F(Overlay, LaterSpritesLieOnTopBlackPixelsShowAndAllFourEdgesCut)
 {
     Artwork const art;
     TMapData map;
+    testing_support::DrawWithProgramArtwork(map);
     map.MapWidth = 3;
     map.MapHeight = 3;
     for (int x = 1; x <= 3; ++x)
@@ -101,7 +102,7 @@ TEST_F(Overlay, LaterSpritesLieOnTopBlackPixelsShowAndAllFourEdgesCut)
     PasteSprite(want, Sprite(1), 20, -20);
     PasteSprite(want, Sprite(1), -20, 20);
     PasteSprite(want, Sprite(0), 50, 50);
-    platform::TBitmap whole;
+    image::TBitmap whole;
     whole.SetSize(map.RegionBitmap->Width, map.RegionBitmap->Height);
     map.DrawRegionBand(whole, 0);
     Picture const got = ReadBack(whole);
@@ -125,12 +126,12 @@ TEST_F(Overlay, LaterSpritesLieOnTopBlackPixelsShowAndAllFourEdgesCut)
 
 TEST_F(Overlay, DrawSpriteLeavesMaskedPixelsAndDrawsOpaqueBlackOnEveryCall)
 {
-    platform::TBitmap target;
+    image::TBitmap target;
     target.SetSize(60, 60);
     target.FillRect({ 0, 0, 60, 60 }, { 10, 20, 30 });
-    platform::TBitmap sprite = Sprite(0);
+    image::TBitmap sprite = Sprite(0);
     DrawSprite(sprite, target, 5, 5, 0);
-    platform::TBitmap again = Sprite(1);
+    image::TBitmap again = Sprite(1);
     DrawSprite(again, target, -40, 25, 0);
 
     EXPECT_EQ(target.Pixel(6, 6), (Color { 10, 20, 30 })) << "transparent corner";

@@ -166,7 +166,7 @@ TEST(RegionPicture, CellWithRotationTwoAndTerrainSeventeenShowsThatEntryOfTheThi
     Picture const got = DrawAndDecode(grid, { 0, 0, 1, 1 });
     ASSERT_EQ(got.width, 80);
 
-    platform::TBitmap const tile = Artwork::Entry(Art().tiles[2], 17);
+    image::TBitmap const tile = Artwork::Entry(Art().tiles[2], 17);
     bool differs_from_set_0 = false;
     for (int y = 0; y < CellSize; ++y) {
         for (int x = 0; x < CellSize; ++x) {
@@ -237,7 +237,7 @@ TEST(RegionPicture, EdgeCasesReallyCrossTheirEdges)
         { 27, 40 - 42, 40 - 98, "left top right" },
     };
     for (auto const& p : placed) {
-        platform::TBitmap const s = Artwork::Entry(Art().trees, p.image);
+        image::TBitmap const s = Artwork::Entry(Art().trees, p.image);
         std::string edges;
         if (p.x < 0)
             edges += " left";

@@ -68,27 +68,27 @@ constexpr SizeRange Sizes[] = {
     { 251, 255, 1, 1 }, { 256, 256, 40, 48 }, { 257, 257, 40, 39 }, { 258, 258, 40, 40 },
 };
 
-platform::ImageContainer const& Container()
+image::ImageContainer const& Container()
 {
-    static platform::ImageContainer const c = platform::ReadImageContainer(assets::ContainerBytes(assets::Container::Trees));
+    static image::ImageContainer const c = image::ReadImageContainer(assets::ContainerBytes(assets::Container::Trees));
     return c;
 }
 
 std::string Text(int index) { return std::string(Container().texts[size_t(index)]); }
 
-platform::TImageList const& Trees()
+image::TImageList const& Trees()
 {
-    static platform::TImageList list = [] {
-        platform::TImageList l;
+    static image::TImageList list = [] {
+        image::TImageList l;
         l.LoadFromContainer(assets::ContainerBytes(assets::Container::Trees));
         return l;
     }();
     return list;
 }
 
-platform::TBitmap Entry(int index)
+image::TBitmap Entry(int index)
 {
-    platform::TBitmap b;
+    image::TBitmap b;
     Trees().GetBitmap(index, b);
     return b;
 }
@@ -149,7 +149,7 @@ TEST(SpriteImages, EveryEntryHasItsOwnSizeAndAMaskExceptThirtySix)
     for (SizeRange const& r : Sizes) {
         for (int i = r.first; i <= r.last; ++i, ++covered) {
             SCOPED_TRACE("entry " + std::to_string(i));
-            platform::TBitmap const b = Entry(i);
+            image::TBitmap const b = Entry(i);
             EXPECT_EQ(b.Width(), r.width);
             EXPECT_EQ(b.Height(), r.height);
             EXPECT_EQ(b.HasMask(), i != 36);
@@ -161,19 +161,19 @@ TEST(SpriteImages, EveryEntryHasItsOwnSizeAndAMaskExceptThirtySix)
 
 TEST(SpriteImages, SpecialEntries)
 {
-    platform::TBitmap const pixel = Entry(36);
-    EXPECT_EQ(pixel.Pixel(0, 0), (platform::Color { 99, 87, 55 }));
+    image::TBitmap const pixel = Entry(36);
+    EXPECT_EQ(pixel.Pixel(0, 0), (image::Color { 99, 87, 55 }));
     EXPECT_NE(Text(36).find("\"# c #635737\""), std::string::npos) << Text(36);
     EXPECT_EQ(Text(36).find("None"), std::string::npos);
 
     for (int i = 251; i <= 255; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
         EXPECT_EQ(Text(i), Text(255));
-        platform::TBitmap const b = Entry(i);
+        image::TBitmap const b = Entry(i);
         EXPECT_EQ(b.Width(), 1);
         EXPECT_EQ(b.Height(), 1);
         EXPECT_TRUE(b.PixelTransparent(0, 0));
-        EXPECT_EQ(b.Pixel(0, 0), platform::Color {});
+        EXPECT_EQ(b.Pixel(0, 0), image::Color {});
     }
 }
 
@@ -244,7 +244,7 @@ TEST(SpriteImages, LibXpmReadsEveryTextAsTheProgramDoes)
         XpmImage image;
         ASSERT_EQ(XpmCreateXpmImageFromBuffer(text.data(), &image, nullptr), XpmSuccess);
         ParsedText const p = Parse(text, IsNamedLayout(i));
-        platform::TBitmap const b = Entry(i);
+        image::TBitmap const b = Entry(i);
         EXPECT_EQ(int(image.width), b.Width());
         EXPECT_EQ(int(image.height), b.Height());
         EXPECT_EQ(int(image.cpp), p.cpp);
@@ -258,7 +258,7 @@ TEST(SpriteImages, LibXpmReadsEveryTextAsTheProgramDoes)
             for (int x = 0; x < b.Width(); ++x) {
                 std::string const colour = image.colorTable[image.data[y * b.Width() + x]].c_color;
                 bool const transparent = colour == "None";
-                platform::Color expected {};
+                image::Color expected {};
                 if (!transparent) {
                     unsigned v = std::stoul(colour.substr(1), nullptr, 16);
                     expected = { uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v) };
@@ -275,9 +275,9 @@ TEST(SpriteImages, ShadowsAreCheckerboardsFallingToTheLowerRight)
 {
     for (int i = 0; i < Count; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
-        platform::TBitmap const b = Entry(i);
+        image::TBitmap const b = Entry(i);
         auto black = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < b.Width() && y < b.Height() && !b.PixelTransparent(x, y) && b.Pixel(x, y) == platform::Color {};
+            return x >= 0 && y >= 0 && x < b.Width() && y < b.Height() && !b.PixelTransparent(x, y) && b.Pixel(x, y) == image::Color {};
         };
         int count = 0, side_by_side = 0, solid_squares = 0;
         double bx = 0, by = 0, ox = 0, oy = 0, coloured = 0;

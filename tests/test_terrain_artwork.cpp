@@ -22,7 +22,7 @@
 #include <X11/xpm.h>
 
 using namespace testing_support;
-using platform::Color;
+using image::Color;
 
 namespace {
 
@@ -37,11 +37,11 @@ using Tile = std::array<Color, 1600>;
 // All entries of one list, decoded by the program's own image list.
 std::vector<Tile> DecodeSet(Container which)
 {
-    platform::TImageList list;
+    image::TImageList list;
     list.LoadFromContainer(assets::ContainerBytes(which));
     std::vector<Tile> out(256);
     for (int i = 0; i < 256; ++i) {
-        platform::TBitmap b;
+        image::TBitmap b;
         list.GetBitmap(i, b);
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
@@ -58,10 +58,10 @@ struct Artwork {
     {
         for (int r = 0; r < 4; ++r)
             sets[size_t(r)] = DecodeSet(Sets[r]);
-        platform::TImageList list;
+        image::TImageList list;
         list.LoadFromContainer(assets::ContainerBytes(Container::MiniMapTiles));
         for (int i = 0; i < 256; ++i) {
-            platform::TBitmap b;
+            image::TBitmap b;
             list.GetBitmap(i, b);
             mini.push_back(b.Pixel(0, 0));
         }
@@ -145,16 +145,16 @@ TEST(TerrainArtwork, UnpackAndPackGiveIdenticalBytes)
 TEST(TerrainArtwork, LibXpmReadsEveryTextLikeOurDecoder)
 {
     for (Container which : TerrainContainers) {
-        auto const c = platform::ReadImageContainer(assets::ContainerBytes(which));
+        auto const c = image::ReadImageContainer(assets::ContainerBytes(which));
         ASSERT_EQ(c.texts.size(), 256u);
         for (size_t i = 0; i < c.texts.size(); ++i) {
             std::string text(c.texts[i]);
             XpmImage image;
             ASSERT_EQ(XpmCreateXpmImageFromBuffer(text.data(), &image, nullptr), XpmSuccess) << int(which) << "/" << i;
-            auto const ours = platform::DecodeXpm(text);
+            auto const ours = image::DecodeXpm(text);
             ASSERT_EQ(int(image.width), ours.storage->width);
             ASSERT_EQ(int(image.height), ours.storage->height);
-            platform::TBitmap b;
+            image::TBitmap b;
             b.Assign(ours.storage, ours.transparent);
             for (unsigned y = 0; y < image.height; ++y)
                 for (unsigned x = 0; x < image.width; ++x) {
@@ -179,7 +179,7 @@ TEST(TerrainArtwork, EveryTextKeepsTheLayoutAndKeyRules)
     std::regex const values(R"re("(\d+) (\d+) (\d+) (\d+)",)re");
     std::regex const colour(R"re("(.+) c (black|#([0-9A-F]{2})\3([0-9A-F]{2})\4([0-9A-F]{2})\5)",)re");
     for (Container which : TerrainContainers) {
-        auto const c = platform::ReadImageContainer(assets::ContainerBytes(which));
+        auto const c = image::ReadImageContainer(assets::ContainerBytes(which));
         for (size_t i = 0; i < c.texts.size(); ++i) {
             std::string const text(c.texts[i]);
             ASSERT_EQ(text.back(), '\n');
@@ -233,8 +233,8 @@ TEST(TerrainArtwork, ColourDecodingKeepsTheHighByte)
     Case const cases[] = { { "#46C64ECE0012", { 70, 78, 0 } }, { "#5DDE62621313", { 93, 98, 19 } }, { "black", { 0, 0, 0 } } };
     for (auto const& c : cases) {
         std::string const text = std::string("/* XPM */\nstatic char *[] = {\n\"1 1 1 1\",\n\"  c ") + c.colour + "\",\n\" \"\n};\n";
-        platform::TBitmap b;
-        auto const d = platform::DecodeXpm(text);
+        image::TBitmap b;
+        auto const d = image::DecodeXpm(text);
         b.Assign(d.storage, d.transparent);
         EXPECT_EQ(b.Pixel(0, 0), c.expected) << c.colour;
     }
@@ -368,7 +368,7 @@ TEST(TerrainArtwork, SpecialEntries)
     }
     // 245 is written as the single colour "black" everywhere.
     for (Container which : TerrainContainers) {
-        auto const c = platform::ReadImageContainer(assets::ContainerBytes(which));
+        auto const c = image::ReadImageContainer(assets::ContainerBytes(which));
         std::string const text(c.texts[245]);
         EXPECT_NE(text.find(" 1 1\",\n\"  c black\",\n"), std::string::npos) << text.substr(0, 120);
     }

@@ -33,14 +33,14 @@ TEST(XpmLimits, EveryOneOfManyColoursIsKept)
 {
     // More colours than a 16-bit signed entry number can count.
     int const n = 40000;
-    platform::DecodedImage image = platform::DecodeXpm(ManyColours(n));
-    platform::TBitmap bitmap;
+    image::DecodedImage image = image::DecodeXpm(ManyColours(n));
+    image::TBitmap bitmap;
     bitmap.Assign(image.storage, image.transparent);
-    EXPECT_EQ(bitmap.Pixel(0, 0), (platform::Color { 0, 0, 7 }));
-    EXPECT_EQ(bitmap.Pixel(1, 0), (platform::Color { uint8_t((n - 1) % 256), uint8_t((n - 1) / 256), 7 }));
+    EXPECT_EQ(bitmap.Pixel(0, 0), (image::Color { 0, 0, 7 }));
+    EXPECT_EQ(bitmap.Pixel(1, 0), (image::Color { uint8_t((n - 1) % 256), uint8_t((n - 1) / 256), 7 }));
 }
 
 TEST(XpmLimits, StatedSizeBeyondTheTextIsRefused)
 {
-    EXPECT_THROW(platform::DecodeXpm("\"4096 4096 1 1\" \". c black\" \"....\""), platform::Exception);
+    EXPECT_THROW(image::DecodeXpm("\"4096 4096 1 1\" \". c black\" \"....\""), platform::Exception);
 }

@@ -11,23 +11,23 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     std::span<uint8_t const> const bytes(data, size);
-    platform::ImageContainer container;
+    image::ImageContainer container;
     try {
-        container = platform::ReadImageContainer(bytes);
+        container = image::ReadImageContainer(bytes);
     } catch (platform::Exception const&) {
         return 0;
     }
 
     std::vector<std::string> texts(container.texts.begin(), container.texts.end());
-    std::string const written = platform::WriteImageContainer(container.width, container.height, texts);
+    std::string const written = image::WriteImageContainer(container.width, container.height, texts);
     if (written.size() > size || written != std::string_view(reinterpret_cast<char const*>(data), written.size()))
         std::abort();
 
-    platform::TImageList list;
+    image::TImageList list;
     list.LoadFromContainer(bytes);
     if (list.Count() != int(texts.size()))
         std::abort();
-    platform::TBitmap bitmap;
+    image::TBitmap bitmap;
     for (int i = 0; i < list.Count(); ++i) {
         try {
             list.GetBitmap(i, bitmap);

@@ -10,7 +10,7 @@
 // After each run: the map file is untouched, the folder holds nothing but
 // what was there and possibly the output, and an output file is a whole BMP.
 #include "app/run_driver.h"
-#include "app/status_window.h"
+#include "assets/artwork.h"
 #include "platform/application.h"
 
 #include <cstdint>
@@ -33,6 +33,7 @@ namespace {
 std::string const OldOutput = "an earlier output";
 
 fs::path Folder;
+assets::Artwork Artwork;
 int SavedStderr = -1;
 int DevNull = -1;
 
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(SavedStderr)));
 
     platform::Application.Initialize("Tilescribe.exe", platform::MakeStderrFrontend());
-    frmTilescribe = new TfrmTilescribe();
+    Artwork.LoadDecodedPictures();
     return 0;
 }
 
@@ -138,13 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     arguments.resize(in.argument_count);
     CommandLineArguments = arguments;
 
-    // A fresh application state, as in a new process; the status window and
-    // its decoded lists are kept between runs.
+    // A fresh application state, as in a new process; the artwork and the
+    // entries fetched from it are kept between runs.
     platform::Application.Initialize("Tilescribe.exe", platform::MakeStderrFrontend());
-    frmTilescribe->tmrFirstRun.SetEnabled(true);
     dup2(DevNull, STDERR_FILENO);
     try {
-        frmTilescribe->tmrFirstRunTimer(&frmTilescribe->tmrFirstRun);
+        RunProgram(Artwork);
     } catch (...) {
         platform::Application.HandleException(std::current_exception());
     }

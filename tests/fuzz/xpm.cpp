@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     try {
-        platform::DecodedImage image = platform::DecodeXpm({ reinterpret_cast<char const*>(data), size });
-        platform::PixelStorage const& s = *image.storage;
-        bool const sane = s.width >= 1 && s.height >= 1 && s.stride == platform::PixelStorage::StrideFor(s.width)
+        image::DecodedImage image = image::DecodeXpm({ reinterpret_cast<char const*>(data), size });
+        image::PixelStorage const& s = *image.storage;
+        bool const sane = s.width >= 1 && s.height >= 1 && s.stride == image::PixelStorage::StrideFor(s.width)
             && s.bytes && bool(s.mask) == image.transparent;
         if (!sane)
             std::abort();

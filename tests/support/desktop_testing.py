@@ -137,8 +137,10 @@ class Desktop:
 
 class DesktopCase(unittest.TestCase):
     """Cases that run programs on one private desktop, each case in a
-    scratch folder of its own. LAUNCHER runs a program (Wine, or nothing)."""
+    scratch folder of its own. LAUNCHER runs a program (Wine, or nothing);
+    SHOT_DIR is where the screenshots of dialogs are kept."""
     LAUNCHER = []
+    SHOT_DIR = None
 
     @classmethod
     def setUpClass(cls):
@@ -185,6 +187,57 @@ class DesktopCase(unittest.TestCase):
         self.assertEqual(err, "")
         poll(lambda: not self.desktop.windows(STATUS_NAME), "the status window to go")
         return out
+
+    def write_map_and_old_output(self):
+        """A 3 x 3 map, map.dat, and an old picture, out.bmp, in the case's folder."""
+        with open(self.path("map.dat"), "wb") as f:
+            f.write(map_bytes(3, 3))
+        with open(self.path("out.bmp"), "wb") as f:
+            f.write(b"old")
+
+    def answer_program_dialog(self, binary, args, answer, check_dialog):
+        """A run beside a map and an old output whose dialog check_dialog()
+        looks at and the keys of answer close; the run ends quietly and the
+        map stays as it was. Returns whether the old output is still there."""
+        self.write_map_and_old_output()
+        with self.running(binary, *args) as process:
+            check_dialog()
+            self.desktop.keys(*answer)
+            self.assertEqual(self.finish(process), "")
+        with open(self.path("map.dat"), "rb") as f:
+            self.assertEqual(f.read(), map_bytes(3, 3))
+        return os.path.exists(self.path("out.bmp"))
+
+    def check_valid_run(self, binary):
+        """A valid run shows no dialog, which would wait for an answer that
+        never comes, and writes its picture."""
+        self.write_map_and_old_output()
+        with self.running(binary, "Y", "map.dat", "out.bmp", "0", "0", "1", "1") as process:
+            self.assertEqual(self.finish(process), "")
+        with Image.open(self.path("out.bmp")) as picture:
+            self.assertEqual((picture.format, picture.size), ("BMP", (80, 80)))
+        self.assertEqual(os.path.getsize(self.path("out.bmp")), 54 + 80 * 80 * 3)
+
+    def check_copied_text(self, text):
+        """Ctrl+C copies the message; the clipboard shows what the dialog says."""
+        d = self.desktop
+        d.keys("ctrl+c")
+        expected = text.replace("\r", "\n")
+        poll(lambda: d.run("xclip", "-o", "-selection", "clipboard", check=False) == expected, "the copied text")
+
+    def wait_for_icon(self, dialog, drawn, shot=None):
+        """Takes screenshots until drawn(picture) finds the icon; with shot,
+        the last one is kept in SHOT_DIR under that name, cut to the dialog
+        and its frame."""
+        path = os.path.join(self.SHOT_DIR, shot) if shot else os.path.join(self.home.name, "screen.png")
+
+        def screenshot_with_icon():
+            picture = self.desktop.screenshot(path)
+            return [picture] if drawn(picture) else None
+        [picture] = poll(screenshot_with_icon, "the icon to be drawn")
+        if shot:
+            left, top, width, height, _, _ = self.desktop.frame_box(dialog)
+            picture.crop((left, top, left + width, top + height)).save(path)
 
     def restore_below(self, dialog, status, centred):
         """Restores the status window while the dialog is open: it comes

@@ -15,7 +15,7 @@
 
 namespace render_test {
 
-using platform::Color;
+using image::Color;
 
 constexpr int CellSize = 40;
 
@@ -70,9 +70,9 @@ inline Picture DecodeWithImageMagick(std::string const& path, std::string const&
 
 // The program's artwork, read from the containers it carries.
 struct Artwork {
-    platform::TImageList tiles[4];
-    platform::TImageList miniMap;
-    platform::TImageList trees;
+    image::TImageList tiles[4];
+    image::TImageList miniMap;
+    image::TImageList trees;
 
     Artwork()
     {
@@ -84,16 +84,16 @@ struct Artwork {
         trees.LoadFromContainer(assets::ContainerBytes(Container::Trees));
     }
 
-    static platform::TBitmap Entry(platform::TImageList const& list, int index)
+    static image::TBitmap Entry(image::TImageList const& list, int index)
     {
-        platform::TBitmap b;
+        image::TBitmap b;
         list.GetBitmap(index, b);
         return b;
     }
 };
 
 // The 40 x 40 tile with its top-left pixel at (x, y).
-inline void PasteTile(Picture& p, platform::TBitmap const& tile, int x, int y)
+inline void PasteTile(Picture& p, image::TBitmap const& tile, int x, int y)
 {
     for (int ty = 0; ty < CellSize; ++ty)
         for (int tx = 0; tx < CellSize; ++tx)
@@ -101,7 +101,7 @@ inline void PasteTile(Picture& p, platform::TBitmap const& tile, int x, int y)
 }
 
 // The sprite's opaque pixels with its top-left pixel at (x, y), cut at the edges.
-inline void PasteSprite(Picture& p, platform::TBitmap const& sprite, int x, int y)
+inline void PasteSprite(Picture& p, image::TBitmap const& sprite, int x, int y)
 {
     for (int sy = 0; sy < sprite.Height(); ++sy) {
         for (int sx = 0; sx < sprite.Width(); ++sx) {

@@ -278,6 +278,7 @@ class Headless(unittest.TestCase):
 class OnADesktop(DesktopCase):
     """Real windows: Xvfb with openbox, and a Wine prefix whose desktop is it."""
     LAUNCHER = ["wine"]
+    SHOT_DIR = BUILD_DIR
 
     @classmethod
     def setUpClass(cls):
@@ -315,25 +316,16 @@ class OnADesktop(DesktopCase):
         self.assertEqual(windows["status"], {"caption": "Loading map...", "visible": "1", "iconic": "1",
                                              "taskbar": "0", "fixed_frame": "1", "enabled": "0"})
         self.assertIn("_NET_WM_STATE_ABOVE", d.prop(dialog, "_NET_WM_STATE"))
-        # Ctrl+C copies the message; the clipboard shows what the box says.
-        d.keys("ctrl+c")
-        expected = text.replace("\r", "\n")
-        poll(lambda: d.run("xclip", "-o", "-selection", "clipboard", check=False) == expected, "the copied text")
+        self.check_copied_text(text)
         # The icon left of the text, in its colour, once the box is drawn.
-        x, y, width, height = d.client_box(dialog)
-        path = os.path.join(BUILD_DIR, shot) if shot else os.path.join(self.home.name, "screen.png")
+        x, y, _, _ = d.client_box(dialog)
 
-        def icon_drawn():
-            picture = d.screenshot(path)
+        def icon_drawn(picture):
             pixels = [picture.getpixel((x + i, y + j)) for i in range(8, 56, 2) for j in range(4, 56, 2)]
             if icon == "error":
                 return any(r > 180 and g < 90 and b < 90 for r, g, b in pixels)
             return any(b > 150 and r < 110 for r, g, b in pixels)
-        poll(icon_drawn, "the icon to be drawn")
-        if shot:
-            picture = d.screenshot(path)
-            left, top, w, h, _, _ = d.frame_box(dialog)
-            picture.crop((left, top, left + w, top + h)).save(path)
+        self.wait_for_icon(dialog, icon_drawn, shot)
         return dialog
 
     # The program's own dialogs: name, executable name, arguments, caption,
@@ -351,17 +343,10 @@ class OnADesktop(DesktopCase):
         for name, exe, args, caption, text, icon, buttons, output_kept in self.program_cases():
             binary = self.copy_as(EXE, exe)
             for answer in (ENTER, ESCAPE, CLOSE_BOX):
-                with open(self.path("map.dat"), "wb") as f:
-                    f.write(map_bytes(3, 3))
-                with open(self.path("out.bmp"), "wb") as f:
-                    f.write(b"old")
-                with self.subTest(case=name, answer=answer), self.running(binary, *args) as process:
+                def check():
                     self.check_dialog(caption, text, icon, buttons, shots.pop(caption, None))
-                    self.desktop.keys(*answer)
-                    self.assertEqual(self.finish(process), "")
-                    self.assertEqual(os.path.exists(self.path("out.bmp")), output_kept)
-                    with open(self.path("map.dat"), "rb") as f:
-                        self.assertEqual(f.read(), map_bytes(3, 3))
+                with self.subTest(case=name, answer=answer):
+                    self.assertEqual(self.answer_program_dialog(binary, args, answer, check), output_kept)
 
     # Each kind's answers, as the probe reports them: kind, keys, answer.
     # Where OK is the only button, Escape and the close box simply close the
@@ -405,13 +390,7 @@ class OnADesktop(DesktopCase):
             self.assertEqual(self.finish(process), "Cancel\n")
 
     def test_valid_run_shows_no_dialog(self):
-        with open(self.path("map.dat"), "wb") as f:
-            f.write(map_bytes(3, 3))
-        with self.running(EXE, "Y", "map.dat", "out.bmp", "0", "0", "1", "1") as process:
-            # A dialog would wait for an answer that never comes.
-            self.assertEqual(self.finish(process), "")
-        with open(self.path("out.bmp"), "rb") as f:
-            self.assertEqual(len(f.read()), 54 + 80 * 80 * 3)
+        self.check_valid_run(EXE)
 
 
 if __name__ == "__main__":

@@ -38,7 +38,7 @@ bool WriteSpriteContainer(std::string const& dir)
     for (int i = 0; i < SpriteCount; ++i)
         sprites.push_back(SpriteText(i));
     // Header: signature "li", 259 entries, list width and height 200.
-    return WriteBinaryFile(dir + "/ilTrees.imagelist", platform::WriteImageContainer(200, 200, sprites));
+    return WriteBinaryFile(dir + "/ilTrees.imagelist", image::WriteImageContainer(200, 200, sprites));
 }
 
 }

@@ -128,11 +128,11 @@ bool WriteTerrainContainers(std::string const& dir)
 
     bool ok = true;
     for (int r = 0; r < 4; ++r)
-        ok &= WriteBinaryFile(dir + "/ilTiles" + std::to_string(r) + ".imagelist", platform::WriteImageContainer(40, 40, sets[size_t(r)]));
+        ok &= WriteBinaryFile(dir + "/ilTiles" + std::to_string(r) + ".imagelist", image::WriteImageContainer(40, 40, sets[size_t(r)]));
     std::vector<std::string> mini_texts;
     for (Rgb c : mini)
         mini_texts.push_back(WriteTileXpm(OnePixel(c)));
-    ok &= WriteBinaryFile(dir + "/ilMiniMapTiles.imagelist", platform::WriteImageContainer(1, 1, mini_texts));
+    ok &= WriteBinaryFile(dir + "/ilMiniMapTiles.imagelist", image::WriteImageContainer(1, 1, mini_texts));
     return ok;
 }
 

@@ -21,12 +21,12 @@ struct Canvas {
     int width, height;
     std::vector<uint8_t> rgb;
     Canvas(int w, int h, uint8_t grey) : width(w), height(h), rgb(size_t(w * h * 3), grey) { }
-    void Put(int x, int y, platform::Color c)
+    void Put(int x, int y, image::Color c)
     {
         uint8_t* p = &rgb[size_t((y * width + x) * 3)];
         p[0] = c.r, p[1] = c.g, p[2] = c.b;
     }
-    void Blit(int x0, int y0, platform::TBitmap const& b, int scale = 1)
+    void Blit(int x0, int y0, image::TBitmap const& b, int scale = 1)
     {
         for (int y = 0; y < b.Height() * scale; ++y)
             for (int x = 0; x < b.Width() * scale; ++x)
@@ -43,7 +43,7 @@ struct Canvas {
 
 struct Lists {
     std::array<std::vector<uint8_t>, 5> bytes;
-    std::array<platform::TImageList, 5> lists; // ilTiles0..3, ilMiniMapTiles
+    std::array<image::TImageList, 5> lists; // ilTiles0..3, ilMiniMapTiles
 
     explicit Lists(std::string const& dir)
     {
@@ -54,9 +54,9 @@ struct Lists {
             lists[i].LoadFromContainer(bytes[i]);
         }
     }
-    platform::TBitmap Get(int list, int index) const
+    image::TBitmap Get(int list, int index) const
     {
-        platform::TBitmap b;
+        image::TBitmap b;
         lists[size_t(list)].GetBitmap(index, b);
         return b;
     }
@@ -70,7 +70,7 @@ Canvas Sheet(Lists const& lists)
         int const x0 = (i % 16) * CellW + 2, y0 = (i / 16) * CellH + 2;
         for (int r = 0; r < 4; ++r)
             c.Blit(x0 + (r % 2) * 40, y0 + (r / 2) * 40, lists.Get(r, i));
-        platform::TBitmap const mini = lists.Get(4, i);
+        image::TBitmap const mini = lists.Get(4, i);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 80; ++x)
                 c.Put(x0 + x, y0 + 82 + y, mini.Pixel(0, 0));

@@ -45,7 +45,7 @@ std::string EntryName(std::string const& dir, size_t index)
 void Unpack(std::string const& container, std::string const& dir)
 {
     std::string const bytes = ReadAll(container);
-    auto const c = platform::ReadImageContainer({ reinterpret_cast<uint8_t const*>(bytes.data()), bytes.size() });
+    auto const c = image::ReadImageContainer({ reinterpret_cast<uint8_t const*>(bytes.data()), bytes.size() });
     std::filesystem::create_directories(dir);
     for (size_t i = 0; i < c.texts.size(); ++i)
         WriteAll(EntryName(dir, i), c.texts[i]);
@@ -62,7 +62,7 @@ void Pack(std::string const& dir, std::string const& container)
     std::vector<std::string> texts;
     for (size_t i = 0; i < count; ++i)
         texts.push_back(ReadAll(EntryName(dir, i)));
-    WriteAll(container, platform::WriteImageContainer(width, height, texts));
+    WriteAll(container, image::WriteImageContainer(width, height, texts));
 }
 
 void Decode(std::string const& container, std::string const& output)
@@ -71,7 +71,7 @@ void Decode(std::string const& container, std::string const& output)
     std::filesystem::path const folder = std::filesystem::path(output).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder);
-    WriteAll(output, platform::WriteDecodedPictures({ reinterpret_cast<uint8_t const*>(bytes.data()), bytes.size() }));
+    WriteAll(output, image::WriteDecodedPictures({ reinterpret_cast<uint8_t const*>(bytes.data()), bytes.size() }));
 }
 
 }

@@ -6,6 +6,7 @@
 #include "image/bmp_encoder.h"
 #include "image/image_container.h"
 #include "image/xpm.h"
+#include "render/file_sink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,7 @@ uint32_t Hash(uint32_t x, uint32_t y)
 }
 
 // Short grass around (101, 116, 4) with darker clumps and lighter blades.
-void FillGrass(platform::TBitmap& bitmap)
+void FillGrass(image::TBitmap& bitmap)
 {
     for (int y = 0; y < bitmap.Height(); ++y) {
         uint8_t* row = bitmap.MutableRow(y);
@@ -49,7 +50,7 @@ constexpr uint8_t Digits[10][5] = {
     { 7, 4, 7, 1, 7 }, { 7, 4, 7, 5, 7 }, { 7, 1, 1, 1, 1 }, { 7, 5, 7, 5, 7 }, { 7, 5, 7, 1, 7 },
 };
 
-void DrawNumber(platform::TBitmap& bitmap, int x, int y, int number)
+void DrawNumber(image::TBitmap& bitmap, int x, int y, int number)
 {
     std::string const text = std::to_string(number);
     for (char c : text) {
@@ -61,20 +62,20 @@ void DrawNumber(platform::TBitmap& bitmap, int x, int y, int number)
     }
 }
 
-std::vector<platform::TBitmap> LoadSprites(std::string const& path, std::vector<char>& bytes)
+std::vector<image::TBitmap> LoadSprites(std::string const& path, std::vector<char>& bytes)
 {
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
-    auto const container = platform::ReadImageContainer({ reinterpret_cast<uint8_t const*>(bytes.data()), bytes.size() });
-    std::vector<platform::TBitmap> sprites(container.texts.size());
+    auto const container = image::ReadImageContainer({ reinterpret_cast<uint8_t const*>(bytes.data()), bytes.size() });
+    std::vector<image::TBitmap> sprites(container.texts.size());
     for (size_t i = 0; i < sprites.size(); ++i) {
-        platform::DecodedImage image = platform::DecodeXpm(container.texts[i]);
+        image::DecodedImage image = image::DecodeXpm(container.texts[i]);
         sprites[i].Assign(std::move(image.storage), image.transparent);
     }
     return sprites;
 }
 
-platform::TBitmap Sheet(std::vector<platform::TBitmap> const& sprites)
+image::TBitmap Sheet(std::vector<image::TBitmap> const& sprites)
 {
     // Shelf packing: left to right, a new shelf when a row is full.
     int const width = 1200, gap = 8;
@@ -83,7 +84,7 @@ platform::TBitmap Sheet(std::vector<platform::TBitmap> const& sprites)
     };
     std::vector<Place> places;
     int x = gap, y = gap, shelf = 0;
-    for (platform::TBitmap const& s : sprites) {
+    for (image::TBitmap const& s : sprites) {
         if (x + s.Width() + gap > width) {
             x = gap;
             y += shelf + gap + 7;
@@ -93,7 +94,7 @@ platform::TBitmap Sheet(std::vector<platform::TBitmap> const& sprites)
         x += std::max(s.Width(), 12) + gap;
         shelf = std::max(shelf, s.Height());
     }
-    platform::TBitmap sheet;
+    image::TBitmap sheet;
     sheet.SetSize(width, y + shelf + gap + 7);
     FillGrass(sheet);
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -105,14 +106,14 @@ platform::TBitmap Sheet(std::vector<platform::TBitmap> const& sprites)
 
 // A wood on a 16 x 12 cell field: most cells carry a tree id, a few a bush or
 // stones, drawn row by row like the program's overlay.
-platform::TBitmap Forest(std::vector<platform::TBitmap> const& sprites)
+image::TBitmap Forest(std::vector<image::TBitmap> const& sprites)
 {
     auto map = std::make_unique<TMapData>();
     map->InitObjectSprites();
     constexpr int Ids[] = { 88, 89, 90, 94, 95, 100, 105, 109, 110, 114, 119, 122, 123, 124, 151, 155, 160, 170, 172, 190, 191, 192,
         193, 194, 195, 196, 200, 201, 202, 203, 204, 205, 206, 7, 9, 13, 0, 214, 215 };
     int const cols = 16, rows = 12;
-    platform::TBitmap forest;
+    image::TBitmap forest;
     forest.SetSize(cols * 40, rows * 40);
     FillGrass(forest);
     for (int y = 0; y < rows + 4; ++y) {
@@ -136,8 +137,10 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<char> bytes;
-    std::vector<platform::TBitmap> const sprites = LoadSprites(argv[2], bytes);
-    platform::TBitmap const picture = std::string(argv[1]) == "sheet" ? Sheet(sprites) : Forest(sprites);
-    platform::SaveBitmapToFile(picture, argv[3]);
+    std::vector<image::TBitmap> const sprites = LoadSprites(argv[2], bytes);
+    image::TBitmap const picture = std::string(argv[1]) == "sheet" ? Sheet(sprites) : Forest(sprites);
+    render::FileSink file(argv[3]);
+    image::SaveBitmapToFile(picture, file);
+    file.Commit();
     return 0;
 }
