@@ -2,9 +2,10 @@
 // PNG or WebP picture or a thumbnail, for scripts: options as GNU tools take
 // them, messages on standard error, an exit status for each kind of failure,
 // and never a window.
-#include "app/render_artwork.h"
 #include "app/render_options.h"
 #include "app/render_run.h"
+#include "assets/artwork.h"
+#include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
 #include "platform/standard_output.h"
@@ -47,6 +48,10 @@ int main(int argc, char** argv)
         return int(RenderStatus::CannotWrite);
     }
 
-    PrepareRenderArtwork(argc > 0 ? argv[0] : "tilescribe-render");
-    return int(RunRender(options));
+    // No window, whatever the display: should a lower room still have a
+    // message to show, it goes to standard error.
+    platform::Application.Initialize(command_line.program_name.c_str(), platform::MakeStderrFrontend());
+    assets::Artwork artwork;
+    artwork.LoadDecodedPictures();
+    return int(RunRender(options, artwork));
 }

@@ -1,7 +1,7 @@
 #include "app/render_run.h"
 
-#include "app/render_output.h"
 #include "app/thumbnail_size.h"
+#include "assets/artwork.h"
 #include "image/picture_encoder.h"
 #include "map/map_data.h"
 #include "map/map_file_size.h"
@@ -9,7 +9,9 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/utf8_path.h"
+#include "render/file_sink.h"
 #include "render/region_picture.h"
+#include "render/standard_output_sink.h"
 #include "render/thumbnail_renderer.h"
 
 #include <array>
@@ -107,11 +109,11 @@ std::string CreationCause(std::string const& name, int error_number)
     return error_number != 0 ? platform::SystemErrorText(error_number) : "the system refused it";
 }
 
-std::unique_ptr<PictureOutput> OpenOutput(std::string const& name)
+std::unique_ptr<render::FileSink> OpenFile(std::string const& name)
 {
     errno = 0;
     try {
-        return PictureOutput::Open(name);
+        return std::make_unique<render::FileSink>(name);
     } catch (platform::EFCreateError const&) {
         int const error_number = errno;
         Fail(RenderStatus::CannotWrite, name + ": cannot create the file: " + CreationCause(name, error_number));
@@ -131,43 +133,48 @@ std::unique_ptr<image::PictureEncoder> EncoderFor(PictureFormat format, int widt
 }
 
 // One pixel per cell of the region, from the map's mini-map picture.
-platform::TBitmap MiniMapOf(TMapData& map, std::array<int32_t, 4> const& r)
+image::TBitmap MiniMapOf(TMapData& map, std::array<int32_t, 4> const& r)
 {
     map.RenderMiniMap();
-    platform::TBitmap picture;
+    image::TBitmap picture;
     int const width = r[2] - r[0] + 1, height = r[3] - r[1] + 1;
     picture.SetSize(width, height);
     picture.CopyRect({ 0, 0, width, height }, *map.MiniMapBitmap, { r[0], r[1], r[0] + width, r[1] + height });
     return picture;
 }
 
-void Render(RenderOptions const& o)
+void Render(RenderOptions const& o, assets::Artwork const& artwork)
 {
     PictureFormat const format = FormatFor(o);
     std::string const output = o.output.empty() ? DefaultOutput(o.map, format) : o.output;
 
     TMapData map;
+    map.Artwork = &artwork;
     LoadMap(map, o.map);
     std::array<int32_t, 4> const r = RegionOf(o, map);
     if (output != "-" && platform::SameFile(o.map, output))
         Fail(RenderStatus::CannotWrite, output + ": is the map file itself");
-    std::unique_ptr<PictureOutput> sink = OpenOutput(output);
+    // A file appears only once Commit names it; standard output streams.
+    render::StandardOutputSink standard_output;
+    std::unique_ptr<render::FileSink> file = output == "-" ? nullptr : OpenFile(output);
+    image::ByteSink& sink = file ? static_cast<image::ByteSink&>(*file) : standard_output;
     try {
         if (o.minimap) {
-            platform::TBitmap const picture = MiniMapOf(map, r);
-            EncodeWhole(picture, *EncoderFor(format, picture.Width(), picture.Height(), *sink));
+            image::TBitmap const picture = MiniMapOf(map, r);
+            EncodeWhole(picture, *EncoderFor(format, picture.Width(), picture.Height(), sink));
         } else {
             map.InitObjectSprites();
             map.RenderRegion(r[0], r[1], r[2], r[3], o.trees ? "Y" : "N");
             TRegionPicture const& p = *map.RegionBitmap;
             PictureSize const size = o.thumbnail.Wanted() ? ThumbnailSize(o.thumbnail, p.Width, p.Height) : PictureSize { p.Width, p.Height };
-            auto const encoder = EncoderFor(format, size.width, size.height, *sink);
+            auto const encoder = EncoderFor(format, size.width, size.height, sink);
             if (size.width == p.Width && size.height == p.Height)
                 EncodeRegionPicture(map, *encoder);
             else
                 EncodeThumbnail(map, size.width, size.height, *encoder);
         }
-        sink->Commit();
+        if (file)
+            file->Commit();
     } catch (platform::EFCreateError const& e) {
         Fail(RenderStatus::CannotWrite, e.what());
     } catch (platform::Exception const& e) {
@@ -187,10 +194,10 @@ void ReportUsageError(std::string const& text)
     ReportFailure(text + "; try 'tilescribe-render --help'");
 }
 
-RenderStatus RunRender(RenderOptions const& options)
+RenderStatus RunRender(RenderOptions const& options, assets::Artwork const& artwork)
 {
     try {
-        Render(options);
+        Render(options, artwork);
         return RenderStatus::Success;
     } catch (RunFailure const& f) {
         ReportFailure(f.message);

@@ -2,6 +2,10 @@
 // One run of tilescribe-render: the map read, the picture drawn and written.
 #include "app/render_options.h"
 
+namespace assets {
+struct Artwork;
+}
+
 // The exit statuses, one for each kind of failure a script may act on.
 enum class RenderStatus {
     Success = 0,
@@ -14,7 +18,7 @@ enum class RenderStatus {
 
 // Does what the options ask; every failure has been reported on standard
 // error, in one line, when it returns.
-RenderStatus RunRender(RenderOptions const& options);
+RenderStatus RunRender(RenderOptions const& options, assets::Artwork const& artwork);
 
 // Reports a failure on standard error: "tilescribe-render: TEXT".
 void ReportFailure(std::string const& text);

@@ -2,8 +2,8 @@
 # core. On Linux PNG goes through libpng (over zlib) and lossless WebP through
 # libwebp; on Windows PNG goes through the system's Windows Imaging Component
 # (platform/win32/png_encoder.cpp), and there is no WebP.
-set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp app/render_output.cpp
-  app/render_artwork.cpp app/thumbnail_size.cpp)
+set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
+  app/thumbnail_size.cpp)
 add_executable(tilescribe-render ${RENDER_COMMAND_SOURCES})
 target_compile_definitions(tilescribe-render PRIVATE TILESCRIBE_VERSION="${PROJECT_VERSION}")
 

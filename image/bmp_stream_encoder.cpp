@@ -12,12 +12,12 @@ public:
     BmpEncoder(int width, int height, ByteSink& sink)
         : sink_(sink)
     {
-        platform::BmpHeaders const headers = platform::EncodeBmpHeaders(width, height);
+        BmpHeaders const headers = EncodeBmpHeaders(width, height);
         sink_.Write(headers);
     }
 
     bool BottomUp() const override { return true; }
-    void Band(platform::TBitmap const& band) override { sink_.Write(band.StoredRows()); }
+    void Band(TBitmap const& band) override { sink_.Write(band.StoredRows()); }
     void Finish() override { }
 
 private:
@@ -29,12 +29,6 @@ private:
 std::unique_ptr<PictureEncoder> MakeBmpEncoder(int width, int height, ByteSink& sink)
 {
     return std::make_unique<BmpEncoder>(width, height, sink);
-}
-
-void EncodeWhole(platform::TBitmap const& picture, PictureEncoder& encoder)
-{
-    encoder.Band(picture);
-    encoder.Finish();
 }
 
 }

@@ -7,6 +7,7 @@
 #include "image/bitmap.h"
 #include "image/byte_sink.h"
 
+#include <functional>
 #include <memory>
 
 namespace image {
@@ -19,7 +20,7 @@ public:
     virtual bool BottomUp() const = 0;
 
     // Takes the next band: rows of the picture's full width.
-    virtual void Band(platform::TBitmap const& band) = 0;
+    virtual void Band(TBitmap const& band) = 0;
 
     // Writes what is left, once every row has been given.
     virtual void Finish() = 0;
@@ -36,6 +37,16 @@ std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& 
 std::unique_ptr<PictureEncoder> MakeWebpEncoder(int width, int height, ByteSink& sink);
 
 // Writes a picture held whole: its rows in the order the encoder takes them.
-void EncodeWhole(platform::TBitmap const& picture, PictureEncoder& encoder);
+void EncodeWhole(TBitmap const& picture, PictureEncoder& encoder);
+
+// Draws rows top .. top + band.Height() - 1 of a picture into band, which
+// has the picture's width.
+using DrawBand = std::function<void(TBitmap& band, int top)>;
+
+// A width x height picture, drawn band_height rows at a time (one band may
+// be lower) in the order the encoder takes its rows, each band handed to it
+// as soon as it is drawn, while it is still in the processor's cache; then
+// the encoder is finished.
+void EncodeInBands(int width, int height, int band_height, PictureEncoder& encoder, DrawBand const& draw);
 
 }

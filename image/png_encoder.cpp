@@ -60,7 +60,7 @@ public:
 
     bool BottomUp() const override { return false; }
 
-    void Band(platform::TBitmap const& band) override
+    void Band(image::TBitmap const& band) override
     {
         for (int y = 0; y < band.Height(); ++y) {
             if (!Guarded(png_, WriteRow, info_, band.Row(y)))

@@ -41,7 +41,7 @@ public:
 
     bool BottomUp() const override { return false; }
 
-    void Band(platform::TBitmap const& band) override
+    void Band(image::TBitmap const& band) override
     {
         for (int y = 0; y < band.Height(); ++y, ++next_row_) {
             uint8_t const* in = band.Row(y);

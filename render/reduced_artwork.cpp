@@ -1,24 +1,11 @@
 #include "render/reduced_artwork.h"
 
-#include "app/status_window.h"
+
+#include "assets/artwork.h"
 
 namespace {
 
 constexpr int CellSize = 40;
-
-// The full-size artwork. The thumbnail renderer's one tie to where the
-// image lists live.
-platform::TBitmap const& FullTile(int32_t rotation, int32_t terrain)
-{
-    platform::TImageList const* const sets[4] = { &frmTilescribe->ilTiles0, &frmTilescribe->ilTiles1, &frmTilescribe->ilTiles2,
-        &frmTilescribe->ilTiles3 };
-    return sets[rotation & 3]->Entry(terrain);
-}
-
-platform::TBitmap const& FullSprite(int32_t image_index)
-{
-    return frmTilescribe->ilTrees.Entry(image_index);
-}
 
 // The square of size factor that holds pixel coordinate v (which may be
 // negative).
@@ -42,7 +29,7 @@ std::vector<LinearColour> const& ReducedArtwork::Tile(int32_t rotation, int32_t 
     if (found != tiles_.end())
         return found->second;
 
-    platform::TBitmap const& tile = FullTile(rotation, terrain);
+    image::TBitmap const& tile = map_.Artwork->TileSet(rotation).Entry(terrain);
     int const size = TileSize();
     float const share = 1.0f / float(factor_ * factor_);
     std::vector<LinearColour> squares(size_t(size * size));
@@ -66,7 +53,7 @@ ReducedSprite const& ReducedArtwork::Sprite(int32_t object_id)
         return *slot;
 
     TObjectSprite const& e = map_.ObjectSprites[object_id & 255];
-    platform::TBitmap const& sprite = FullSprite(e.ImageIndex);
+    image::TBitmap const& sprite = map_.Artwork->ilTrees.Entry(e.ImageIndex);
     auto reduced = std::make_unique<ReducedSprite>();
     ReducedSprite& r = *reduced;
     r.left = SquareOf(e.OffsetX, factor_);
@@ -82,7 +69,7 @@ ReducedSprite const& ReducedArtwork::Sprite(int32_t object_id)
             if (sprite.PixelTransparent(x, y))
                 continue;
             size_t const at = size_t(sy * r.width + SquareOf(e.OffsetX + x, factor_) - r.left);
-            platform::Color const c = sprite.Pixel(x, y);
+            image::Color const c = sprite.Pixel(x, y);
             r.colour[at].r += float(c.r) * share;
             r.colour[at].g += float(c.g) * share;
             r.colour[at].b += float(c.b) * share;

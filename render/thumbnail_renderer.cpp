@@ -1,7 +1,6 @@
 #include "render/thumbnail_renderer.h"
 
 #include "render/reduced_artwork.h"
-#include "render/region_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +59,7 @@ public:
     int LevelHeight() const { return level_height_; }
 
     // Rows [top, bottom) of the thumbnail into band.
-    void Draw(platform::TBitmap& band, int top, int bottom)
+    void Draw(image::TBitmap& band, int top, int bottom)
     {
         int const first = rows_[size_t(top)].from;
         Share const& last_row = rows_[size_t(bottom - 1)];
@@ -182,7 +181,7 @@ private:
     int level_width_, level_height_;
     std::vector<Share> columns_, rows_;
     std::vector<LinearColour> level_, across_;
-    platform::TBitmap full_;
+    image::TBitmap full_;
 };
 
 }
@@ -192,6 +191,6 @@ void EncodeThumbnail(TMapData& map, int width, int height, image::PictureEncoder
     ThumbnailPainter painter(map, width, height);
     // About a hundred level rows at a time, whatever the reduction.
     int const band_height = std::clamp(int(int64_t(height) * 96 / painter.LevelHeight()), 1, height);
-    EncodeInBands(width, height, band_height, encoder,
-        [&](platform::TBitmap& band, int top) { painter.Draw(band, top, top + band.Height()); });
+    image::EncodeInBands(width, height, band_height, encoder,
+        [&](image::TBitmap& band, int top) { painter.Draw(band, top, top + band.Height()); });
 }

@@ -86,7 +86,7 @@ public:
 
     bool BottomUp() const override { return false; }
 
-    void Band(platform::TBitmap const& band) override
+    void Band(image::TBitmap const& band) override
     {
         UINT const row = UINT(band.Width()) * 3;
         for (int y = 0; y < band.Height(); ++y)
