@@ -17,6 +17,7 @@ endif()
 # libpng, not libspng: measured on the full example map at the same settings
 # (zlib level 1), libpng took 5.8 s where libspng took 8.4 s.
 find_package(PNG REQUIRED)
+find_package(Threads REQUIRED)
 find_path(WEBP_INCLUDE_DIR webp/encode.h)
 find_library(WEBP_LIBRARY webp)
 if(NOT WEBP_INCLUDE_DIR OR NOT WEBP_LIBRARY)
@@ -26,7 +27,7 @@ endif()
 add_library(tilescribe_picture_formats STATIC image/png_encoder.cpp image/webp_encoder.cpp)
 target_include_directories(tilescribe_picture_formats PUBLIC ${CMAKE_SOURCE_DIR} ${WEBP_INCLUDE_DIR})
 # It uses the core's headers; whoever links it links the core after it.
-target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ${WEBP_LIBRARY})
+target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ZLIB::ZLIB Threads::Threads ${WEBP_LIBRARY})
 
 target_link_libraries(tilescribe-render PRIVATE tilescribe_picture_formats tilescribe_program)
 if(NOT TILESCRIBE_SANITIZE AND NOT TILESCRIBE_FUZZ)

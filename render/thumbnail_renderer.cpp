@@ -189,8 +189,8 @@ private:
 void EncodeThumbnail(TMapData& map, int width, int height, image::PictureEncoder& encoder)
 {
     ThumbnailPainter painter(map, width, height);
-    // About a hundred level rows at a time, whatever the reduction.
-    int const band_height = std::clamp(int(int64_t(height) * 96 / painter.LevelHeight()), 1, height);
+    // About 32 level rows at a time, whatever the reduction.
+    int const band_height = std::clamp(int(int64_t(height) * 32 / painter.LevelHeight()), 1, height);
     image::EncodeInBands(width, height, band_height, encoder,
         [&](image::TBitmap& band, int top) { painter.Draw(band, top, top + band.Height()); });
 }
