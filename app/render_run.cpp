@@ -74,8 +74,7 @@ void LoadMap(TMapData& map, std::string const& name)
 }
 
 // The region's columns and rows, -1 for the last drawable one, checked as
-// tilescribe checks them: the map's last column and row are never drawn,
-// and a region spans at least two columns and two rows.
+// tilescribe checks them.
 std::array<int32_t, 4> RegionOf(RenderOptions const& o, TMapData const& map)
 {
     std::array<int32_t, 4> r = o.region.value_or(std::array<int32_t, 4> { 0, 0, -1, -1 });
@@ -83,8 +82,7 @@ std::array<int32_t, 4> RegionOf(RenderOptions const& o, TMapData const& map)
         r[2] = map.MapWidth - 2;
     if (r[3] == -1)
         r[3] = map.MapHeight - 2;
-    bool const in_range = r[0] >= 0 && r[1] >= 0 && r[0] < r[2] && r[1] < r[3] && r[2] < map.MapWidth - 1 && r[3] < map.MapHeight - 1;
-    if (in_range)
+    if (map.RegionInRange(r[0], r[1], r[2], r[3]))
         return r;
     std::string const cells = std::to_string(map.MapWidth) + " x " + std::to_string(map.MapHeight);
     if (map.MapWidth < 3 || map.MapHeight < 3)
