@@ -99,7 +99,8 @@ private:
         }
     }
 
-    static uint8_t Byte(float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+    // Rounded to the nearest.
+    static uint8_t Byte(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
     // Rows [first, end) of the level picture into level_.
     void DrawLevel(int first, int end)
