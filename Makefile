@@ -3,8 +3,13 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# CMake says only what concerns the user: a part left out and why, warnings
+# and errors, not every check it makes.
+CMAKE_QUIET = --log-level=NOTICE
+# Nor does make announce every folder the build enters.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
+.PHONY: deps configure build tools test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
 	deps-windows windows windows-package test-windows
 
 # The Debian packages each command installs: what building and running the
@@ -12,14 +17,24 @@ PREFIX ?= /usr/local
 DEPS = build
 package: DEPS = package
 test test-sanitize test-artwork-clang test-windows fuzz bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
+# The tests and benchmarks are configured and built by the test targets
+# alone; building the program never depends on what test libraries the
+# machine happens to carry. The same build folder switches either way.
+TESTING = OFF
+test test-windows bench: TESTING = ON
 deps:
 	@scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(TESTING) $(CMAKE_QUIET) \
+		$(if $(MAINTAINER),"-DTILESCRIBE_MAINTAINER=$(MAINTAINER)")
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The tools that the program's build does not run: artgen, mapgen and the sheets.
+tools: build
+	@cmake --build $(BUILD) -j $(JOBS) --target artgen mapgen contactsheet spritesheet
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -28,7 +43,7 @@ test: build
 # Tests labelled no-sanitize (those that cannot run under the sanitizers) are left out.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_SANITIZE=ON -DBUILD_TESTING=ON $(CMAKE_QUIET)
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE no-sanitize
 
@@ -36,7 +51,7 @@ test-sanitize: deps
 # type: its regeneration tests in a Clang Debug build.
 CLANG_BUILD ?= build-clang
 test-artwork-clang: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON $(CMAKE_QUIET)
 	@cmake --build $(CLANG_BUILD) -j $(JOBS) --target test_artgen_sprites test_terrain_artwork
 	@cd $(CLANG_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(ArtgenSprites|TerrainArtwork)[.]Regenerat'
 
@@ -44,7 +59,7 @@ test-artwork-clang: deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_FUZZ=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_FUZZ=ON $(CMAKE_QUIET)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -56,11 +71,12 @@ install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # $(BUILD)/tilescribe_<version>_amd64.deb, holding what install lays down, under /usr.
+# MAINTAINER="Name <mail>" names who made it (kept in the build folder).
 package: build
 	@cmake --build $(BUILD) --target package
 
 # The example maps, made again by mapgen from examples/examples.txt.
-examples: build
+examples: tools
 	@scripts/make-examples.sh $(BUILD)
 
 # The README's pictures of the medium example, with and without trees.
@@ -69,7 +85,7 @@ docs-pictures: build
 
 # Pictures of the terrain artwork to look at: every tile in its four
 # orientations with its mini-map colour, and landscapes of mixed neighbours.
-contact-sheet: build
+contact-sheet: tools
 	@$(BUILD)/tools/contactsheet sheet assets $(BUILD)/contact-sheet-tiles.ppm
 	@$(BUILD)/tools/contactsheet grid assets $(BUILD)/contact-sheet-landscapes.ppm
 	@convert $(BUILD)/contact-sheet-tiles.ppm $(BUILD)/contact-sheet-tiles.png
@@ -93,7 +109,7 @@ deps-windows:
 windows: configure deps-windows
 	@cmake --build $(BUILD) -j $(JOBS) --target imagelist
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=$(TESTING) $(CMAKE_QUIET)
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render
 
 # A zip of the executable, the README, the map format and the example maps.
@@ -111,7 +127,7 @@ clean:
 # All 259 sprites over grass at 1:1, numbered, and a wood placed by the
 # object sprite table: build/contact-sheet-sprites.png, build/forest-sprites.png.
 .PHONY: contact-sheet-sprites
-contact-sheet-sprites: build
+contact-sheet-sprites: tools
 	@$(BUILD)/tools/spritesheet sheet assets/ilTrees.imagelist $(BUILD)/contact-sheet-sprites.bmp
 	@convert $(BUILD)/contact-sheet-sprites.bmp $(BUILD)/contact-sheet-sprites.png
 	@$(BUILD)/tools/spritesheet forest assets/ilTrees.imagelist $(BUILD)/forest-sprites.bmp

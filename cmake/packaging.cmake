@@ -6,17 +6,56 @@
 # the version is the one of project() in CMakeLists.txt.
 include(GNUInstallDirs)
 
-install(TARGETS tilescribe tilescribe-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/tilescribe.1 ${CMAKE_SOURCE_DIR}/docs/tilescribe-render.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Whoever builds the package signs it: `make package MAINTAINER="Name <mail>"`.
+set(TILESCRIBE_MAINTAINER "The Tilescribe developers <tilescribe@example.org>" CACHE STRING
+  "The Debian package's maintainer, as \"Name <mail>\"")
+
 # Debian's folder name, in lower case like the command (GNUInstallDirs would
 # take the project's name).
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/map-format.md
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tilescribe)
+set(DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tilescribe)
+
+# The files Debian wants beside the program, made in the build folder: the man
+# page and the changelog (changelog.gz, as the package is made here and not
+# from someone else's release) compressed (-n: no name or time stamp, so the same
+# text gives the same bytes), and the licence as a machine-readable copyright
+# file.
+set(PACKAGE_FILES ${CMAKE_BINARY_DIR}/package-files)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/changelog.in ${PACKAGE_FILES}/changelog @ONLY)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "\n+$" "" licence "${licence}")
+# In the copyright format a licence's text is indented by one blank, and an
+# empty line is written as a lone full stop.
+string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REGEX REPLACE "\n" "\n " licence "${licence}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/copyright.in ${PACKAGE_FILES}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+
+set(COMPRESSED_FILES)
+foreach(source ${CMAKE_SOURCE_DIR}/docs/tilescribe.1 ${CMAKE_SOURCE_DIR}/docs/tilescribe-render.1 ${PACKAGE_FILES}/changelog)
+  get_filename_component(name ${source} NAME)
+  set(copy ${PACKAGE_FILES}/compressed/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND gzip -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}")
+  list(APPEND COMPRESSED_FILES ${copy}.gz)
+endforeach()
+add_custom_target(package_files ALL DEPENDS ${COMPRESSED_FILES})
+
+install(TARGETS tilescribe tilescribe-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PACKAGE_FILES}/compressed/tilescribe.1.gz ${PACKAGE_FILES}/compressed/tilescribe-render.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The README and the documents and pictures it links to, in the folders they
+# have here, so that every link of the installed copies leads to a file.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${PACKAGE_FILES}/copyright
+  ${PACKAGE_FILES}/compressed/changelog.gz DESTINATION ${DOC_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${DOC_DIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tilescribe)
-set(CPACK_PACKAGE_CONTACT "Tilescribe maintainers")
+set(CPACK_PACKAGE_CONTACT "${TILESCRIBE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draws a rectangle of a tile map as a 24-bit BMP picture")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Tilescribe turns a rectangle of a tile-based map file into an uncompressed

@@ -1,6 +1,5 @@
 #include "platform/application.h"
 
-#include "platform/desktop_module.h"
 #include "platform/timer.h"
 
 #include <algorithm>
@@ -33,7 +32,7 @@ std::string UnexpectedErrorText(std::string const& message)
 void TApplication::Initialize(char const* argv0)
 {
     std::string title = TitleFromExecutable(argv0 ? argv0 : "");
-    auto frontend = LoadDesktopFrontend(title);
+    auto frontend = OpenDesktopFrontend(title);
     if (!frontend)
         frontend = MakeStderrFrontend();
     Initialize(argv0, std::move(frontend));

@@ -1,12 +1,13 @@
 #pragma once
 // Writing a file so that it is never seen half-written: the bytes go to an
-// unnamed (or hidden) file in the target's folder, which takes the target's
+// unnamed (or hidden, see temporary_files.h) file in the target's folder, which takes the target's
 // name only once everything has been written and synced. A name that is a
 // symbolic link is written through: its target is replaced, the link stays.
 // Where the target may be written but not replaced (another user's file in a
 // sticky folder, a file in a folder we may not write), it is written in
 // place, which cannot be atomic: on failure it is cut to length 0.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -17,7 +18,8 @@ namespace platform {
 class AtomicFile {
 public:
     // Checks the target and creates the temporary file. Raises EFCreateError
-    // "Unable to create file "NAME"" when the file cannot be created.
+    // "Unable to create file "NAME"" when the file cannot be created, with
+    // ": <cause>" after it where the system gave one.
     explicit AtomicFile(std::string const& name);
     ~AtomicFile();
     AtomicFile(AtomicFile const&) = delete;
@@ -33,25 +35,9 @@ public:
     void Commit();
 
 private:
-    enum class Mode { Unnamed, Hidden, InPlace };
-
-    [[noreturn]] void Fail(int error_number);
-    // Closes what is open and removes the temporary; a file written in
-    // place is cut to length 0 unless it was written whole.
-    void Release(bool whole);
-    bool CreateHidden();
-    bool OpenInPlace();
-    void CopyInPlace(int refusal);
-
-    std::string name_;   // as given, for messages
-    std::string leaf_;   // the target's own name in its folder
-    std::string hidden_; // the temporary's name in that folder, once it has one
-    int folder_ = -1;    // the target's folder: where links lead, not where they lie
-    int fd_ = -1;
-    int ticket_ = -1;    // for the clean-up should a signal stop the process
-    Mode mode_ = Mode::Unnamed;
-    uint64_t written_ = 0;           // bytes written so far
-    uint64_t writeback_started_ = 0; // bytes the disk has been set to work on
+    // Each system's own: what is open, and where.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Writes the pieces, in order, as the file's whole content, with the

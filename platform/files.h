@@ -6,7 +6,9 @@
 
 namespace platform {
 
-// True for an existing file that is not a directory.
+// True for an existing file that is not a directory, and for a name that the
+// system cannot look up for another reason than its absence (too long, links
+// that loop, a folder that may not be searched): opening it then tells why.
 bool FileExists(std::string const& name);
 
 // Removes an earlier output, so that a failed run leaves none: the regular
@@ -17,13 +19,27 @@ bool FileExists(std::string const& name);
 // ignored.
 void RemoveOldOutput(std::string const& name);
 
-// True when both names lead to one existing file (same device and inode),
-// through any symbolic links.
+// True when both names lead to one existing file, through any symbolic
+// links: the system gives both one identity, or both are regular files of
+// one size with the same bytes. The second test finds one file reached under
+// two names that the system tells apart (an overlay mount's merged and upper
+// folders, a FUSE mirror, a file system that ignores case), where deleting or
+// replacing one would destroy the other; a copy counts as the same file too.
 bool SameFile(std::string const& a, std::string const& b);
 
+// The first test of SameFile: the identity the system gives each (device
+// and inode, volume and file index).
+bool SameIdentity(std::string const& a, std::string const& b);
+
+// The size of the regular file the name leads to, or -1 for anything else.
+int64_t RegularFileSize(std::string const& name);
+
 // Reads a file byte by byte through a buffer. Bytes asked for beyond the end
-// read as 26 and are no error. A failed open, read or close raises
-// EInOutError with the system's text for the error.
+// read as 26 and are no error. A pipe is read as a stream, and waits for its
+// writer as any reader waits. A device is refused before it is opened for
+// reading. A failed open, read or close raises EInOutError "Unable to open
+// file "NAME": <cause>" (or read). Regular files are remembered as read by
+// this run (temporary_files.h).
 class SequentialReader {
 public:
     explicit SequentialReader(std::string const& name);
@@ -42,8 +58,15 @@ public:
 
 private:
     uint8_t Refill();
+    // Fills the buffer from the file; 0 at its end. Each system's own.
+    size_t ReadSome();
+    // Raises "Unable to <verb> file "NAME": <cause>".
+    [[noreturn]] void Raise(char const* verb, std::string const& cause) const;
 
-    int fd_ = -1;
+    // Each system's own: the open file.
+    struct Source;
+    std::unique_ptr<Source> source_;
+    std::string name_; // as given, for messages
     bool at_end_ = false;
     size_t pos_ = 0;
     size_t filled_ = 0;

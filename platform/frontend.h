@@ -23,7 +23,7 @@ struct FormSettings {
     int client_height = 0;
     bool centered = true;      // placed in the centre of the screen when restored
     bool dialog_frame = true;  // fixed frame, close box only
-    bool skip_taskbar = true;  // no taskbar entry of its own
+    bool skip_taskbar = true;  // no taskbar entry of its own: the application's, captioned with its title, stands for it
     bool minimized = true;     // shown minimised
     bool busy_cursor = true;   // hourglass over the window
     std::function<void()> on_close; // the user closed the window
@@ -46,8 +46,9 @@ public:
 // Writes each dialog to standard error and answers with its default button.
 std::unique_ptr<Frontend> MakeStderrFrontend();
 
-// Real windows, or nullptr where no desktop can be opened. On X11 it lives in
-// the desktop module (see desktop_module.h), not in the program itself.
+// Real windows, or nullptr where no desktop can be opened (no display named,
+// or one that cannot be reached). Each system says why on standard error
+// only where a display was named and the desktop itself cannot be shown.
 std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title);
 
 }

@@ -5,7 +5,7 @@
 set -e
 BUILD=${1:-build}
 MAP=examples/medium.map
-CROP=${CROP:-800x800+2100+300}
+CROP=${CROP:-800x800+1700+1900}
 for trees in Y N; do
   bmp="$BUILD/example-medium-$trees.bmp"
   rm -f "$bmp"

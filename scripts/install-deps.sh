@@ -14,10 +14,10 @@ set -e
 # tilescribe-render writes PNG through libpng and WebP through libwebp.
 BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libwebp-dev"
 # CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
-# tells binaries from other files with file.
-PACKAGE="dpkg-dev file"
+# tells binaries from other files with file; lintian checks the package.
+PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
-imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs"
+imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its
 # own, so that `make test` does not install Qt.
 BENCH="hyperfine time imagemagick python3 tiled"

@@ -9,14 +9,21 @@ Screenshots of the three dialog kinds are written into the build folder.
 """
 import os
 import re
+import resource
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
+from contextlib import ExitStack
+
+from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
-                             DesktopCase, poll)
+                             DesktopCase, map_bytes, poll)
 
 TILESCRIBE, PROBE, BUILD_DIR = sys.argv[1:4]
 del sys.argv[1:4]
@@ -44,15 +51,18 @@ class DesktopTest(DesktopCase):
         self.wait_for_icon(dialog, icon_drawn, shot)
         return dialog
 
-    def check_status_window(self):
+    def check_status_window(self, title):
         """The status window while a dialog is open: minimised, fixed size,
-        no taskbar entry, no maximise, its own class name."""
+        no maximise, its own class name; the application's one taskbar
+        entry, which shows its icon name, the application title."""
         d = self.desktop
         status = d.wait_window(STATUS_NAME)
         props = d.prop(status)
         self.assertIn('WM_CLASS(STRING) = "TfrmTilescribe", "TfrmTilescribe"', props)
         self.assertIn("window state: Iconic", props)
-        self.assertRegex(props, r"_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_SKIP_TASKBAR")
+        self.assertIn(f'WM_ICON_NAME(STRING) = "{title}"', props)
+        self.assertIn(f'_NET_WM_ICON_NAME(UTF8_STRING) = "{title}"', props)
+        self.assertEqual(d.taskbar_entries(), [status])
         self.assertIn("program specified minimum size: 224 by 48", props)
         self.assertIn("program specified maximum size: 224 by 48", props)
         self.assertIn("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a", props)
@@ -86,7 +96,7 @@ class DesktopTest(DesktopCase):
 
                 def check():
                     self.check_dialog(caption, text, icon, shots.pop(caption, None))
-                    self.check_status_window()
+                    self.check_status_window(os.path.splitext(exe)[0])
                 with self.subTest(case=name, answer=answer):
                     self.assertFalse(self.answer_program_dialog(binary, args, answer, check))
 
@@ -115,6 +125,8 @@ class DesktopTest(DesktopCase):
         def check(kind, caption):
             self.check_dialog(caption, text, "information" if kind == "plain" else "error", shots.pop(kind, None))
         self.answer_each(self.copy_as(PROBE, "a.b.exe"), text, self.ANSWERS, check)
+        # Focus, keys and buttons leave no toolkit preferences in the home folder.
+        self.assertNotIn(".fltk", os.listdir(self.home.name))
 
     def test_dialog_above_restored_status_window(self):
         """Restoring the status window neither hides the dialog nor takes
@@ -122,7 +134,7 @@ class DesktopTest(DesktopCase):
         d = self.desktop
         with self.running(PROBE, "unexpected", "Line one\rLine two") as process:
             dialog = self.check_dialog("dialog_probe", "Line one\rLine two", "error")
-            status = self.check_status_window()
+            status = self.check_status_window("dialog_probe")
             centred = ((1024 - 224) // 2, (768 - 48) // 2, 224, 48)
             self.restore_below(dialog, status, lambda window: d.client_box(window) == centred)
             d.keys(*ESCAPE)
@@ -132,15 +144,19 @@ class DesktopTest(DesktopCase):
         self.check_valid_run(TILESCRIBE)
 
 
+def unused_display():
+    """A display number with no server behind it."""
+    return ":%d" % next(n for n in range(100, 1000)
+                        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
+
+
 class HeadlessTest(unittest.TestCase):
     """Without a display the dialogs go to standard error, as before."""
 
     def test_no_display(self):
         with tempfile.TemporaryDirectory() as folder:
             # A display number with no server behind it, and none at all.
-            unused = next(n for n in range(100, 1000)
-                          if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
-            for display in (None, f":{unused}"):
+            for display in (None, unused_display()):
                 with self.subTest(display=display):
                     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
                     if display:
@@ -150,6 +166,234 @@ class HeadlessTest(unittest.TestCase):
                     self.assertEqual(result.returncode, 0)
                     self.assertEqual(result.stdout, "")
                     self.assertEqual(result.stderr, "Error: Error: Wrong number of paramiters specified. " + USAGE + "\n")
+
+    def test_desktop_module_that_cannot_be_loaded(self):
+        """A display is named but the desktop cannot be shown whatever it
+        does: one line says so, the run goes on on standard error, and the
+        switch adds the loader's reason. The module is written into a file
+        in memory, which a file size limit smaller than it refuses."""
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, resource.RLIM_INFINITY))
+        said = "tilescribe: the desktop cannot be shown; messages go to standard error\n"
+        reason = "tilescribe: loading the desktop module: writing the module: File too large\n"
+        message = "Error: Error: Wrong number of paramiters specified. " + USAGE + "\n"
+        with tempfile.TemporaryDirectory() as folder:
+            for debug, expected in (("", said + message), ("1", said + reason + message)):
+                with self.subTest(debug=debug):
+                    env = dict(os.environ, DISPLAY=unused_display(), TILESCRIBE_DEBUG_DESKTOP=debug)
+                    result = subprocess.run([TILESCRIBE], env=env, cwd=folder, capture_output=True, text=True,
+                                            timeout=DEADLINE, preexec_fn=small_files)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", expected))
+
+
+def x_setup_exchange(client, server):
+    """Passes the connection setup (the client's greeting and the server's
+    answer) from one socket to the other."""
+    def read(sock, n):
+        data = b""
+        while len(data) < n:
+            chunk = sock.recv(n - len(data))
+            if not chunk:
+                raise ConnectionError("closed during the setup")
+            data += chunk
+        return data
+
+    def pad(n):
+        return (n + 3) & ~3
+    # The greeting: byte order, unused, protocol major and minor, lengths of
+    # the authorisation name and data, unused; then name and data, padded.
+    head = read(client, 12)
+    order = "<" if head[:1] == b"l" else ">"
+    name_length, data_length = struct.unpack(order + "HH", head[6:10])
+    server.sendall(head + read(client, pad(name_length) + pad(data_length)))
+    # The answer: status, reason length, protocol major and minor, then the
+    # length of the rest in 4-byte units.
+    answer = read(server, 8)
+    (rest,) = struct.unpack(order + "H", answer[6:8])
+    client.sendall(answer + read(server, rest * 4))
+
+
+class FakeServer:
+    """An X server on a TCP port the system picks, misbehaving one way:
+    "silent" accepts and never answers; "hangs up" closes the connection
+    during the greeting; "freezes" and "breaks" pass the greeting to a real
+    server and then never answer again, or close the connection;
+    "breaks later" and "freezes later" pass the first requests and their
+    answers on, and then close the connection or never answer again."""
+
+    def __init__(self, behaviour, real_socket=None):
+        self.behaviour, self.real_socket = behaviour, real_socket
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.display = "127.0.0.1:%d" % (self.listener.getsockname()[1] - 6000)
+        self.held = []
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            self.held.append(client)
+            threading.Thread(target=self.converse, args=(client,), daemon=True).start()
+
+    def converse(self, client):
+        try:
+            if self.behaviour == "hangs up":
+                client.recv(1)
+                client.close()
+            elif self.behaviour in ("freezes", "breaks", "breaks later", "freezes later"):
+                real = socket.socket(socket.AF_UNIX)
+                self.held.append(real)
+                real.connect(self.real_socket)
+                x_setup_exchange(client, real)
+                if self.behaviour.endswith("later"):
+                    self.relay(client, real)
+                if self.behaviour.startswith("freezes"):
+                    while client.recv(65536):
+                        pass
+                else:
+                    client.recv(1)
+                    client.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    @staticmethod
+    def relay(client, real, requests_bytes=1500):
+        """Passes the answers back as they come and the client's first
+        requests on, up to about the given length."""
+        passing = threading.Event()
+        passing.set()
+
+        def answers():
+            try:
+                while (data := real.recv(65536)) and passing.is_set():
+                    client.sendall(data)
+            except OSError:
+                pass
+        threading.Thread(target=answers, daemon=True).start()
+        sent = 0
+        while sent < requests_bytes and (data := client.recv(min(4096, requests_bytes - sent))):
+            real.sendall(data)
+            sent += len(data)
+        passing.clear()
+
+    def close(self):
+        self.listener.close()
+        for s in self.held:
+            s.close()
+
+
+def xauthority(path, cookie):
+    """An authority file with one entry for every display: family Wild,
+    empty address and number, MIT-MAGIC-COOKIE-1 and its 16 bytes."""
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+    with open(path, "wb") as f:
+        f.write(struct.pack(">H", 0xFFFF) + counted(b"") + counted(b"") + counted(b"MIT-MAGIC-COOKIE-1") + counted(cookie))
+
+
+class UnrulyServerTest(unittest.TestCase):
+    """Whatever the X server does, a run ends as a run without a display
+    would: the picture written or the failure on standard error, exit status
+    0, nothing left behind, and nothing written into the home folder."""
+
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="tilescribe-unruly-")
+        self.addCleanup(self.scratch.cleanup)
+
+    def folder(self, name):
+        return tempfile.mkdtemp(prefix=name + "-", dir=self.scratch.name)
+
+    def start_xvfb(self, cleanups, *options):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", *options],
+                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        cleanups.callback(xvfb.wait)
+        cleanups.callback(xvfb.kill)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        return xvfb, number
+
+    def server(self, behaviour, cleanups):
+        """The environment that names a server behaving so."""
+        if behaviour == "wrong cookie":
+            server_auth, client_auth = (os.path.join(self.folder("auth"), n) for n in ("server", "client"))
+            xauthority(server_auth, os.urandom(16))
+            xauthority(client_auth, os.urandom(16))
+            _, number = self.start_xvfb(cleanups, "-auth", server_auth)
+            return {"DISPLAY": ":" + number, "XAUTHORITY": client_auth}
+        real = None
+        if behaviour in ("freezes", "breaks", "breaks later", "freezes later"):
+            _, number = self.start_xvfb(cleanups)
+            real = "/tmp/.X11-unix/X" + number
+        fake = FakeServer(behaviour, real)
+        cleanups.callback(fake.close)
+        return {"DISPLAY": fake.display}
+
+    def run_case(self, display, succeeds, on_start=None, limits=None):
+        """Runs a converting run (or one whose map is missing) on the display
+        and checks how it ends."""
+        work, home = self.folder("work"), self.folder("home")
+        with open(os.path.join(work, "map.dat"), "wb") as f:
+            f.write(map_bytes(3, 3))
+        with open(os.path.join(work, "out.bmp"), "wb") as f:
+            f.write(b"old")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XAUTHORITY")}
+        env.update(display, HOME=home)
+        map_name = "map.dat" if succeeds else os.path.join(work, "missing.map")
+        process = subprocess.Popen([TILESCRIBE, "Y", map_name, "out.bmp", "0", "0", "1", "1"], cwd=work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   text=True, preexec_fn=limits)
+        try:
+            if on_start:
+                on_start()
+            out, err = process.communicate(timeout=3 * DEADLINE)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.communicate()
+        self.assertEqual((process.returncode, out), (0, ""))
+        if succeeds:
+            self.assertEqual(err, "")
+            self.assertEqual(sorted(os.listdir(work)), ["map.dat", "out.bmp"])
+            with Image.open(os.path.join(work, "out.bmp")) as picture:
+                self.assertEqual((picture.format, picture.size), ("BMP", (80, 80)))
+        else:
+            self.assertEqual(err, "Error: Error: Map file " + map_name + " does not exist. " + USAGE + "\n")
+            self.assertEqual(os.listdir(work), ["map.dat"])
+        self.assertEqual(os.listdir(home), [])
+
+    def test_servers_that_misbehave(self):
+        for behaviour in ("silent", "hangs up", "freezes", "freezes later", "breaks", "breaks later",
+                          "wrong cookie"):
+            for succeeds in (True, False):
+                with self.subTest(server=behaviour, succeeds=succeeds), ExitStack() as cleanups:
+                    self.run_case(self.server(behaviour, cleanups), succeeds)
+
+    def test_server_killed_while_a_dialog_waits(self):
+        with ExitStack() as cleanups:
+            xvfb, number = self.start_xvfb(cleanups)
+
+            def kill_at_the_dialog():
+                subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Error$"],
+                               env=dict(os.environ, DISPLAY=":" + number), stdout=subprocess.DEVNULL,
+                               timeout=DEADLINE, check=True)
+                xvfb.kill()
+            self.run_case({"DISPLAY": ":" + number}, False, kill_at_the_dialog)
+
+    def test_no_thread_for_the_display(self):
+        # A thread's stack is as large as the stack limit: at a terabyte none
+        # can be made, while the main thread runs as before.
+        def huge_stacks():
+            resource.setrlimit(resource.RLIMIT_STACK, (1 << 40, resource.RLIM_INFINITY))
+        for succeeds in (True, False):
+            with self.subTest(succeeds=succeeds), ExitStack() as cleanups:
+                _, number = self.start_xvfb(cleanups)
+                self.run_case({"DISPLAY": ":" + number}, succeeds, limits=huge_stacks)
 
 
 if __name__ == "__main__":

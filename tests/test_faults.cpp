@@ -7,30 +7,27 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/support/bind_mount.h"
+#include "tests/support/case_folding_mount.h"
 #include "tests/support/map_file.h"
+#include "tests/support/overlay_mount.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <chrono>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
-#include <poll.h>
 #include <set>
-#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,9 +47,20 @@ std::string Dialog(std::string const& message)
     return "tilescribe: " + message + ".\n";
 }
 
-std::string CannotCreate(std::string const& name)
+// With the system's cause where there is one.
+std::string CannotCreate(std::string const& name, std::string const& cause = "")
 {
-    return Dialog("Unable to create file \"" + name + "\"");
+    return Dialog("Unable to create file \"" + name + "\"" + (cause.empty() ? "" : ": " + cause));
+}
+
+std::string CannotOpen(std::string const& name, std::string const& cause)
+{
+    return Dialog("Unable to open file \"" + name + "\": " + cause);
+}
+
+std::string IsTheMap(std::string const& output)
+{
+    return "Error: Error: Output bitmap file " + output + " is the input map file. ";
 }
 
 std::string MapMissing(std::string const& name)
@@ -129,22 +137,6 @@ std::string NeedsRoot(char const* what)
     return ::geteuid() == 0 ? "" : std::string(what) + " needs root";
 }
 
-std::string const& BindfsUnavailable()
-{
-    static std::string const reason = BindMount::Unavailable();
-    return reason;
-}
-
-// A folder without unnamed temporary files: store/ shown at fuse/.
-std::shared_ptr<void> MountFuse(std::string const& f)
-{
-    if (!BindfsUnavailable().empty())
-        return nullptr;
-    fs::create_directory(f + "/store");
-    fs::create_directory(f + "/fuse");
-    return std::make_shared<BindMount>(f + "/store", f + "/fuse");
-}
-
 // Setups shared by several cases.
 Scenario OldPictureThenArguments(std::string const& f, std::vector<std::string> const& args, std::string const& message)
 {
@@ -177,10 +169,111 @@ Scenario InPlaceAsNobody(std::string const& f, mode_t folder_mode, std::vector<s
     return run;
 }
 
+// One file under two names that the system tells apart: the map is given
+// under one and the output under the other.
+Scenario MapUnderTwoNames(std::string const& map, std::string const& output, std::set<std::string> left,
+    std::shared_ptr<void> mount, std::string const& skip)
+{
+    Scenario run { Draw(output, map), IsTheMap(output), left };
+    run.keep = mount;
+    run.skip = skip;
+    run.check = [map](std::string const& t) { EXPECT_EQ(ReadFile(t + "/" + map), SmallMap) << "the map must survive"; };
+    return run;
+}
+
+// upper/m.map, shown at merged/m.map.
+Scenario OverlayMap(std::string const& f, std::string const& map, std::string const& output)
+{
+    std::string const skip = OverlayMount::Unavailable();
+    std::shared_ptr<void> mount;
+    if (skip.empty()) {
+        fs::create_directory(f + "/upper");
+        WriteFile(f + "/upper/m.map", SmallMap);
+        mount = std::make_shared<OverlayMount>(f);
+    }
+    return MapUnderTwoNames(map, output,
+        { "map.map", "lower/", "upper/", "upper/m.map", "work/", "work/work/", "merged/", "merged/m.map" }, mount, skip);
+}
+
+// store/m.map, shown at fuse/m.map.
+Scenario FuseMap(std::string const& f, std::string const& map, std::string const& output)
+{
+    std::shared_ptr<void> mount = MountFuse(f);
+    if (mount)
+        WriteFile(f + "/store/m.map", SmallMap);
+    return MapUnderTwoNames(map, output, { "map.map", "store/", "store/m.map", "fuse/", "fuse/m.map" }, mount,
+        BindfsUnavailable());
+}
+
+// store/m.map, shown at ci/M.MAP and ci/m.map alike.
+Scenario CaseFoldingMap(std::string const& f, std::string const& map, std::string const& output)
+{
+    std::string const skip = CaseFoldingMount::Unavailable();
+    std::shared_ptr<void> mount;
+    if (skip.empty()) {
+        fs::create_directory(f + "/store");
+        fs::create_directory(f + "/ci");
+        WriteFile(f + "/store/m.map", SmallMap);
+        mount = std::make_shared<CaseFoldingMount>(f + "/store", f + "/ci");
+    }
+    return MapUnderTwoNames(map, output, { "map.map", "store/", "store/m.map", "ci/", "ci/m.map" }, mount, skip);
+}
+
+// A sticky folder that everyone may write, shared/, holding a link that
+// nobody owns to victim.bmp, a file of ours beside it.
+Scenario PlantedLink(std::string const& f, std::vector<std::string> const& args, std::string const& message)
+{
+    fs::create_directory(f + "/shared");
+    ::chmod((f + "/shared").c_str(), 01777);
+    WriteFile(f + "/victim.bmp", OldPicture);
+    fs::create_symlink("../victim.bmp", f + "/shared/link.bmp");
+    Scenario run { args, message, { "map.map", "shared/", "shared/link.bmp", "victim.bmp" }, {},
+        [](std::string const& t) {
+            EXPECT_EQ(ReadFile(t + "/victim.bmp"), OldPicture);
+            EXPECT_TRUE(fs::is_symlink(t + "/shared/link.bmp"));
+        } };
+    run.skip = NeedsRoot("a link of another user");
+    if (run.skip.empty() && ::lchown((f + "/shared/link.bmp").c_str(), 65534, 65534) != 0)
+        run.skip = "the link cannot be given to nobody";
+    return run;
+}
+
+// A writer that feeds the map into the named pipe once the program opens it.
+std::shared_ptr<void> FeedPipe(std::string const& pipe, std::string const& bytes)
+{
+    auto writer = std::make_shared<std::thread>([pipe, bytes] {
+        int const fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+            ::close(fd);
+        }
+    });
+    // Should the program never open the pipe, a reader of our own lets the
+    // writer finish.
+    return std::shared_ptr<void>(nullptr, [writer, pipe](void*) {
+        int const fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer->join();
+        if (fd >= 0)
+            ::close(fd);
+    });
+}
+
+// A device node made in the scratch folder.
+Scenario DeviceAsMap(std::string const& f, unsigned major, unsigned minor)
+{
+    bool const made = ::mknod((f + "/device").c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+    Scenario run { Draw("out.bmp", "device"), CannotOpen("device", "it is a device, not a file"), { "map.map", "device" } };
+    // Read as a terminal, it would wait for a line.
+    run.options.deadline_seconds = 60;
+    if (!made)
+        run.skip = "no device node can be made here";
+    return run;
+}
+
 Fault const Faults[] = {
     // Output that cannot be written.
     { "output folder missing", [](std::string const&) {
-         return Scenario { Draw("missing/out.bmp"), CannotCreate("missing/out.bmp"), { "map.map" } };
+         return Scenario { Draw("missing/out.bmp"), CannotCreate("missing/out.bmp", "No such file or directory"), { "map.map" } };
      } },
     { "output is a folder", [](std::string const& f) {
          fs::create_directory(f + "/pictures");
@@ -194,7 +287,7 @@ Fault const Faults[] = {
     { "output folder not writable", [](std::string const& f) {
          fs::create_directory(f + "/locked");
          ::chmod((f + "/locked").c_str(), 0755);
-         Scenario run { Draw("locked/out.bmp"), CannotCreate("locked/out.bmp"), { "map.map", "locked/" } };
+         Scenario run { Draw("locked/out.bmp"), CannotCreate("locked/out.bmp", "Permission denied"), { "map.map", "locked/" } };
          run.options.as_nobody = true;
          run.skip = CannotRunAsNobody();
          return run;
@@ -209,6 +302,32 @@ Fault const Faults[] = {
     { "input map given as output", [](std::string const&) {
          return Scenario { Draw("map.map"), "Output bitmap file map.map is the input map file", { "map.map" } };
      } },
+    // One file under two names that the system tells apart: the map is
+    // neither deleted nor replaced, in both directions.
+    { "the map given by its upper name, its overlay name as output", [](std::string const& f) {
+         return OverlayMap(f, "upper/m.map", "merged/m.map");
+     } },
+    { "the map given by its overlay name, its upper name as output", [](std::string const& f) {
+         return OverlayMap(f, "merged/m.map", "upper/m.map");
+     } },
+    { "the map given by its own name, its FUSE mirror as output", [](std::string const& f) {
+         return FuseMap(f, "store/m.map", "fuse/m.map");
+     } },
+    { "the map given through a FUSE mirror, its own name as output", [](std::string const& f) {
+         return FuseMap(f, "fuse/m.map", "store/m.map");
+     } },
+    { "the map given by its own name, another case of it through a case-insensitive FUSE folder as output",
+        [](std::string const& f) { return CaseFoldingMap(f, "store/m.map", "ci/M.MAP"); } },
+    { "the map given through a case-insensitive FUSE folder in another case, its own name as output",
+        [](std::string const& f) { return CaseFoldingMap(f, "ci/M.MAP", "store/m.map"); } },
+    { "a copy of the map as output", [](std::string const& f) {
+         // Nothing tells a copy from a second name that the system does not
+         // recognise: it is kept as the map would be.
+         WriteFile(f + "/copy.bmp", SmallMap);
+         Scenario run { Draw("copy.bmp"), IsTheMap("copy.bmp"), { "map.map", "copy.bmp" } };
+         run.check = [](std::string const& t) { EXPECT_EQ(ReadFile(t + "/copy.bmp"), SmallMap); };
+         return run;
+     } },
     { "output a second name of the input map", [](std::string const& f) {
          fs::create_hard_link(f + "/map.map", f + "/same.bmp");
          return Scenario { Draw("same.bmp"), "Output bitmap file same.bmp is the input map file", { "map.map", "same.bmp" } };
@@ -218,7 +337,7 @@ Fault const Faults[] = {
     { "map file unreadable", [](std::string const& f) {
          WriteFile(f + "/secret.map", SmallMap);
          ::chmod((f + "/secret.map").c_str(), 0);
-         Scenario run { Draw("out.bmp", "secret.map"), Dialog("Permission denied"), { "map.map", "secret.map" } };
+         Scenario run { Draw("out.bmp", "secret.map"), CannotOpen("secret.map", "Permission denied"), { "map.map", "secret.map" } };
          run.options.as_nobody = true;
          run.skip = CannotRunAsNobody();
          return run;
@@ -227,7 +346,29 @@ Fault const Faults[] = {
          // What a map that vanishes after the check meets: the open fails,
          // and the system's text for the failure is shown.
          PutSocket(f + "/map.sock");
-         return Scenario { Draw("out.bmp", "map.sock"), Dialog("No such device or address"), { "map.map", "map.sock" } };
+         return Scenario { Draw("out.bmp", "map.sock"), CannotOpen("map.sock", "No such device or address"), { "map.map", "map.sock" } };
+     } },
+
+    { "map file a device", [](std::string const& f) {
+         return DeviceAsMap(f, 1, 3); // the null device
+     } },
+    { "map file a terminal", [](std::string const& f) {
+         return DeviceAsMap(f, 5, 0); // the process's terminal
+     } },
+    { "map file a named pipe is read as a stream", [](std::string const& f) {
+         ::mkfifo((f + "/pipe.map").c_str(), 0644);
+         Scenario run { Draw("out.bmp", "pipe.map"), "", { "map.map", "pipe.map", "out.bmp" }, {},
+             [](std::string const& t) { EXPECT_EQ(PictureSize(t + "/out.bmp"), DrawnSize); } };
+         run.keep = FeedPipe(f + "/pipe.map", SmallMap);
+         run.options.deadline_seconds = 60;
+         return run;
+     } },
+    { "map path longer than the system allows", [](std::string const&) {
+         std::string name;
+         while (name.size() < 4200)
+             name += "./";
+         name += "map.map";
+         return Scenario { Draw("out.bmp", name), CannotOpen(name, "File name too long"), { "map.map" } };
      } },
 
     // Links at the output's name are judged by what they lead to.
@@ -255,7 +396,9 @@ Fault const Faults[] = {
      } },
     { "links that go round in a circle", [](std::string const& f) {
          fs::create_symlink("link", f + "/target");
-         return LinkToSomethingElse(f, [](std::string const&) {}, { "target" });
+         Scenario run = LinkToSomethingElse(f, [](std::string const&) {}, { "target" });
+         run.message = CannotCreate("link", "Too many levels of symbolic links");
+         return run;
      } },
     { "link to a file is written through", [](std::string const& f) {
          fs::create_directory(f + "/pictures");
@@ -278,7 +421,7 @@ Fault const Faults[] = {
      } },
     { "dangling link into a missing folder", [](std::string const& f) {
          fs::create_symlink("missing/new.bmp", f + "/link.bmp");
-         return Scenario { Draw("link.bmp"), CannotCreate("link.bmp"), { "map.map", "link.bmp" } };
+         return Scenario { Draw("link.bmp"), CannotCreate("link.bmp", "No such file or directory"), { "map.map", "link.bmp" } };
      } },
     { "the folder link the map is read through, as output", [](std::string const& f) {
          fs::create_directory(f + "/maps");
@@ -289,6 +432,15 @@ Fault const Faults[] = {
                  EXPECT_TRUE(fs::is_symlink(t + "/x"));
                  EXPECT_EQ(ReadFile(t + "/maps/m.map"), SmallMap);
              } };
+     } },
+
+    // A link that another user planted in a sticky folder is not followed,
+    // as the kernel refuses it with fs.protected_symlinks.
+    { "another user's link in a sticky folder", [](std::string const& f) {
+         return PlantedLink(f, Draw("shared/link.bmp"), CannotCreate("shared/link.bmp", "Permission denied"));
+     } },
+    { "another user's link in a sticky folder, the run failing", [](std::string const& f) {
+         return PlantedLink(f, Draw("shared/link.bmp", "none.map"), MapMissing("none.map"));
      } },
 
     // Once the output's name is known, no old picture survives a failure.
@@ -347,6 +499,24 @@ Fault const Faults[] = {
          return run;
      } },
 
+    // What a run stopped by SIGKILL or a power cut left, the next run into the
+    // folder removes, whatever the file system; never a file it reads.
+    { "a killed run's temporary", [](std::string const& f) {
+         WriteFile(f + "/.tilescribe-999999999-0", "half a picture");
+         WriteFile(f + "/.tilescribe-x-0", "another program's");
+         return Scenario { Draw("out.bmp"), "", { "map.map", "out.bmp", ".tilescribe-x-0" } };
+     } },
+    { "a map named like a temporary, on a folder without unnamed temporary files", [](std::string const& f) {
+         Scenario run { Draw("fuse/out.bmp", "fuse/.tilescribe-999999999-0"), "",
+             { "map.map", "store/", "store/out.bmp", "store/.tilescribe-999999999-0", "fuse/", "fuse/out.bmp",
+                 "fuse/.tilescribe-999999999-0" } };
+         run.keep = MountFuse(f);
+         run.skip = BindfsUnavailable();
+         if (run.skip.empty())
+             WriteFile(f + "/store/.tilescribe-999999999-0", SmallMap);
+         return run;
+     } },
+
     // The hidden name fits wherever the output's own name fits.
     { "a path of 4,094 bytes", [](std::string const& f) {
          std::string folder = f;
@@ -384,6 +554,13 @@ Fault const Faults[] = {
          WriteFile(f + "/out.bmp", OldPicture);
          Scenario run { Draw("out.bmp", "none.map"), "", { "map.map" } };
          run.options.stderr_unread = true;
+         return run;
+     } },
+    { "no file descriptor left for the output", [](std::string const&) {
+         Scenario run { Draw("out.bmp"), CannotCreate("out.bmp", "Too many open files"), { "map.map" } };
+         run.options.rlimit_shell = "ulimit -n 4";
+         if (AddressSanitizer)
+             run.skip = "the sanitizers' checks need descriptors of their own";
          return run;
      } },
     { "a stack of 24 KiB", [](std::string const&) {
@@ -453,147 +630,6 @@ TEST(Faults, MapGoneAtTheReadersCheckLeavesTheMapEmpty)
         platform::SequentialReader reader(gone);
         FAIL() << "a missing file opened";
     } catch (platform::EInOutError const& e) {
-        EXPECT_STREQ(e.what(), "No such file or directory");
+        EXPECT_EQ(e.what(), "Unable to open file \"" + gone + "\": No such file or directory");
     }
-}
-
-namespace {
-
-// True when the process holds an open file without a name in the folder:
-// the output being written.
-bool WritingUnnamedFile(pid_t pid, std::string const& folder)
-{
-    std::error_code ec;
-    for (auto const& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-        std::string const target = fs::read_symlink(fd.path(), ec).string();
-        if (target.starts_with(folder + "/") && target.ends_with(" (deleted)"))
-            return true;
-    }
-    return false;
-}
-
-// Starts the program headless and silent, with the default action for every
-// signal, as a caller that wants to stop it would have it.
-pid_t Start(std::vector<std::string> const& args)
-{
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int devnull = ::open("/dev/null", O_RDWR);
-        ::dup2(devnull, 0);
-        ::dup2(devnull, 1);
-        ::dup2(devnull, 2);
-        ::unsetenv("DISPLAY");
-        for (int s : { SIGHUP, SIGINT, SIGQUIT, SIGTERM })
-            std::signal(s, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        std::vector<char*> argv;
-        for (auto const& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(args[0].c_str(), argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// Waits until the process has created a file in the folder, or has ended.
-// True for a file.
-bool WaitForNewFile(std::string const& folder, pid_t pid)
-{
-    int const watch = ::inotify_init1(IN_CLOEXEC);
-    ::inotify_add_watch(watch, folder.c_str(), IN_CREATE);
-    int const ended = int(::syscall(SYS_pidfd_open, pid, 0));
-    bool created = !fs::is_empty(folder);
-    while (!created) {
-        pollfd fds[2] = { { watch, POLLIN, 0 }, { ended, POLLIN, 0 } };
-        if (::poll(fds, 2, 120 * 1000) <= 0 || !(fds[0].revents & POLLIN))
-            break;
-        created = true;
-    }
-    ::close(ended);
-    ::close(watch);
-    return created;
-}
-
-}
-
-TEST(Faults, KilledMidWriteLeavesNoOutputFile)
-{
-    TempDir dir;
-    std::string const map = dir / "map.bin";
-    WriteFile(map, MapBytes(220, 220));
-    std::string const out = dir / "out.bmp";
-    auto const before = Listing(dir.path());
-
-    // The largest picture (219 x 219 cells, 230 MB) takes long enough to
-    // write that the kill lands mid-write; should a run finish first, retry.
-    bool killed_mid_write = false;
-    for (int attempt = 0; attempt < 5 && !killed_mid_write; ++attempt) {
-        fs::remove(out);
-        pid_t const pid = Start({ TILESCRIBE_BINARY, "N", map, out, "0", "0", "218", "218" });
-        ASSERT_GT(pid, 0);
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (WritingUnnamedFile(pid, dir.path())) {
-                ::kill(pid, SIGKILL);
-                killed_mid_write = true;
-                break;
-            }
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                break;
-            std::this_thread::yield();
-        }
-        if (killed_mid_write || std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-    }
-    ASSERT_TRUE(killed_mid_write) << "the program never held its output open long enough to be killed mid-write";
-    EXPECT_FALSE(Exists(out));
-    EXPECT_EQ(Listing(dir.path()), before);
-}
-
-// Where the output's folder has no unnamed temporary files (FUSE, NFS, SMB),
-// the picture is written under a hidden name first. A signal that stops the
-// run removes it, and the run ends by that signal, so that the caller sees
-// it; what SIGKILL leaves, the next run into the folder removes.
-TEST(Faults, SignalsMidWriteLeaveNoTemporaryFile)
-{
-    if (!BindfsUnavailable().empty())
-        GTEST_SKIP() << BindfsUnavailable();
-    TempDir dir;
-    WriteFile(dir / "map.bin", MapBytes(220, 220));
-    std::shared_ptr<void> const mount = MountFuse(dir.path());
-    std::string const store = dir / "store";
-    auto const before = Listing(dir.path());
-
-    auto stop_mid_write = [&](int signal_number) {
-        SCOPED_TRACE(strsignal(signal_number));
-        pid_t const pid = Start({ TILESCRIBE_BINARY, "N", dir / "map.bin", dir / "fuse/out.bmp", "0", "0", "218", "218" });
-        ASSERT_GT(pid, 0);
-        bool const writing = WaitForNewFile(store, pid);
-        ::kill(pid, signal_number);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(writing) << "the program ended before it wrote";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), signal_number);
-    };
-
-    for (int signal_number : { SIGTERM, SIGINT, SIGHUP }) {
-        stop_mid_write(signal_number);
-        EXPECT_EQ(Listing(dir.path()), before);
-    }
-
-    stop_mid_write(SIGKILL);
-    auto const left = Listing(dir.path());
-    ASSERT_EQ(left.size(), before.size() + 2) << "SIGKILL left no temporary to remove";
-    RunResult const next = RunTilescribe(Draw(dir / "fuse/next.bmp", dir / "map.bin"));
-    EXPECT_EQ(next.err, "");
-    auto expected = before;
-    expected.insert({ "store/next.bmp", "fuse/next.bmp" });
-    EXPECT_EQ(Listing(dir.path()), expected);
 }

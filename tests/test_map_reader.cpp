@@ -247,7 +247,7 @@ TEST_F(MapReader, RaisesReadErrorWithSystemText)
         map_->LoadFromFile("/proc/self/mem");
         ADD_FAILURE() << "no error raised";
     } catch (platform::EInOutError const& e) {
-        EXPECT_STREQ(e.what(), "Input/output error");
+        EXPECT_STREQ(e.what(), "Unable to read file \"/proc/self/mem\": Input/output error");
     }
     EXPECT_EQ(map_->MapWidth, 0);
     ExpectGrid(*map_, {});

@@ -101,6 +101,34 @@ TEST(Mapgen, MapsAreCompleteTiledAndFurnished)
     }
 }
 
+// A picture never meets itself to the left or above where the corners
+// allow another: a straight shore made of one picture would show the grid.
+TEST(Mapgen, NeighboursShowDifferentPicturesWhereAnotherFits)
+{
+    auto picture = [](int tile) {
+        int const same_as = Catalogue().entries[size_t(tile)].same_as;
+        return same_as >= 0 ? same_as : tile;
+    };
+    TempDir dir;
+    for (auto const& size : Sizes) {
+        SCOPED_TRACE(size.seed);
+        std::string const bytes = Generate(dir, size.seed, size.width, size.height);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                FileCell const cell = CellOf(bytes, size.width, x, y);
+                int const left = x > 0 ? picture(CellOf(bytes, size.width, x - 1, y).terrain) : -1;
+                int const above = y > 0 ? picture(CellOf(bytes, size.width, x, y - 1).terrain) : -1;
+                bool another_fits = false;
+                for (auto const& p : Catalogue().Find(CornersOf(cell)))
+                    another_fits = another_fits || (picture(p.tile) != left && picture(p.tile) != above);
+                if (another_fits) {
+                    EXPECT_NE(picture(cell.terrain), left) << x << "," << y;
+                    EXPECT_NE(picture(cell.terrain), above) << x << "," << y;
+                }
+            }
+    }
+}
+
 TEST(Mapgen, SameSeedSameBytesOtherSeedOtherMap)
 {
     TempDir one, two;

@@ -1,11 +1,14 @@
 // Installing and the Debian package: the files `make install` and `make package`
-// lay down, the package's control fields, the man page, and the installed
-// program drawing a map.
+// lay down, the links of the installed documents, the package's control fields
+// and what lintian says of it, the man page, and the installed program drawing
+// a map.
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -38,18 +41,108 @@ std::vector<std::string> FilesBelow(std::string const& root)
     return files;
 }
 
+// The documents of docs/ that are installed beside the README, by name:
+// the texts and the pictures they show.
+std::vector<std::string> InstalledDocuments()
+{
+    std::vector<std::string> names;
+    for (auto const& entry : fs::directory_iterator(Source + "/docs"))
+        if (entry.path().extension() == ".md" || entry.path().extension() == ".png")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::string Gunzip(std::string const& path)
+{
+    return MustRun({ "/usr/bin/gzip", "-dc", path });
+}
+
+// A gzip member stamped with no name and no time (gzip -n), so that the same
+// text always gives the same bytes: byte 3 holds the flags, of which 0x08 says
+// a file name follows, and bytes 4 to 7 the modification time.
+void ExpectReproducibleGzip(std::string const& path)
+{
+    std::string const bytes = ReadFile(path);
+    ASSERT_GE(bytes.size(), 10u) << path;
+    EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << path;
+    EXPECT_EQ(bytes[3] & 0x08, 0) << path << " names its file";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << path << " carries a time";
+}
+
+// The licence's text as the copyright file's last paragraph holds it: each
+// line indented by one blank, an empty line written as " .".
+std::string LicenceOfCopyrightFile(std::string const& copyright)
+{
+    std::string const field = "\nLicense: Expat\n";
+    std::size_t const at = copyright.rfind(field);
+    if (at == std::string::npos)
+        return "";
+    std::string text, line;
+    std::istringstream lines(copyright.substr(at + field.size()));
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] != ' ')
+            break;
+        text += (line == " ." ? "" : line.substr(1)) + "\n";
+    }
+    return text;
+}
+
+// Every relative link of every Markdown document below the doc folder leads
+// to a file that lies below the prefix.
+void ExpectLinksResolve(std::string const& prefix)
+{
+    std::string const root = fs::canonical(prefix).string() + "/";
+    std::regex const link(R"(\]\(([^)\s]+)\))");
+    int links = 0;
+    for (auto const& entry : fs::recursive_directory_iterator(prefix + "/share/doc/tilescribe")) {
+        if (entry.path().extension() != ".md")
+            continue;
+        std::string const text = ReadFile(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+            std::string target = (*it)[1];
+            if (target.find("://") != std::string::npos || target.starts_with("mailto:") || target.starts_with("#"))
+                continue;
+            target = target.substr(0, target.find('#'));
+            fs::path const file = fs::weakly_canonical(entry.path().parent_path() / target);
+            EXPECT_TRUE(fs::is_regular_file(file) && file.string().starts_with(root))
+                << entry.path().filename() << " links to " << target << ", which is not installed";
+            ++links;
+        }
+    }
+    EXPECT_GT(links, 0) << "no links were found to check";
+}
+
 // What an installed tree must hold, below its prefix, and that its program
 // draws the small example exactly as the program of this build does.
 void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
 {
-    std::vector<std::string> const expected = { "bin/tilescribe", "bin/tilescribe-render", "share/doc/tilescribe/README.md",
-        "share/doc/tilescribe/map-format.md", "share/man/man1/tilescribe-render.1", "share/man/man1/tilescribe.1" };
+    std::string const doc = "share/doc/tilescribe/";
+    std::vector<std::string> expected = { "bin/tilescribe", "bin/tilescribe-render", doc + "README.md", doc + "changelog.gz",
+        doc + "copyright", "share/man/man1/tilescribe.1.gz", "share/man/man1/tilescribe-render.1.gz" };
+    for (std::string const& name : InstalledDocuments())
+        expected.push_back(doc + "docs/" + name);
+    std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesBelow(prefix), expected);
+
     for (std::string page : { "tilescribe.1", "tilescribe-render.1" }) {
-        EXPECT_TRUE(ReadFile(prefix + "/share/man/man1/" + page) == ReadFile(Source + "/docs/" + page)) << page;
+        std::string const man = prefix + "/share/man/man1/" + page + ".gz";
+        EXPECT_TRUE(Gunzip(man) == ReadFile(Source + "/docs/" + page)) << page;
+        ExpectReproducibleGzip(man);
     }
-    EXPECT_TRUE(ReadFile(prefix + "/share/doc/tilescribe/README.md") == ReadFile(Source + "/README.md"));
-    EXPECT_TRUE(ReadFile(prefix + "/share/doc/tilescribe/map-format.md") == ReadFile(Source + "/docs/map-format.md"));
+    EXPECT_TRUE(ReadFile(prefix + "/" + doc + "README.md") == ReadFile(Source + "/README.md"));
+    for (std::string const& name : InstalledDocuments())
+        EXPECT_TRUE(ReadFile(prefix + "/" + doc + "docs/" + name) == ReadFile(Source + "/docs/" + name)) << name;
+    ExpectLinksResolve(prefix);
+
+    std::string const copyright = ReadFile(prefix + "/" + doc + "copyright");
+    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The Tilescribe developers\nLicense: Expat\n"), std::string::npos)
+        << copyright;
+    EXPECT_EQ(LicenceOfCopyrightFile(copyright), ReadFile(Source + "/LICENSE"));
+
+    std::string const changelog = prefix + "/" + doc + "changelog.gz";
+    EXPECT_TRUE(Gunzip(changelog).starts_with("tilescribe (" PROJECT_VERSION ") unstable; urgency=medium\n"));
+    ExpectReproducibleGzip(changelog);
 
     struct stat st {};
     ASSERT_EQ(::stat((prefix + "/bin/tilescribe").c_str(), &st), 0);
@@ -109,6 +202,17 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
 
     MustRun({ "/usr/bin/dpkg-deb", "-x", deb, dir / "root" });
     ExpectInstalled(dir / "root/usr", dir);
+
+    // The maintainer signs the changelog's entry as well.
+    std::string const maintainer = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Maintainer" });
+    EXPECT_TRUE(std::regex_match(maintainer, std::regex("[^<>\n]+ <[^<>@\\s]+@[^<>@\\s]+>\n"))) << maintainer;
+    std::string const signature = " -- " + maintainer.substr(0, maintainer.size() - 1) + "  ";
+    EXPECT_NE(Gunzip(dir / "root/usr/share/doc/tilescribe/changelog.gz").find(signature), std::string::npos);
+
+    // Debian's package checker finds no error and no warning.
+    RunResult const lint = RunProgram("/usr/bin/lintian", { "lintian", "--fail-on", "error,warning", deb });
+    EXPECT_EQ(lint.exit_code, 0) << lint.out << lint.err;
+    EXPECT_EQ(lint.out, "");
 }
 
 TEST(ManPage, RendersWithoutAWarning)

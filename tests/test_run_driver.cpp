@@ -118,9 +118,9 @@ RunCase const ArgumentCases[] = {
             "Map file \"{T}/big.map\" states a map of 221 x 5 cells; the limit is 220 x 220 cells, with at least 1 column."),
         Output::Deleted, "", [](std::string const& t) { WriteFile(t + "/big.map", MapBytes(221, 5)); } },
     { "map read error", { "Y", "/proc/self/mem", Out, "0", "0", "-1", "-1" },
-        Unexpected("tilescribe", "Input/output error."), Output::Deleted },
+        Unexpected("tilescribe", "Unable to read file \"/proc/self/mem\": Input/output error."), Output::Deleted },
     { "map without read permission", { "Y", "{T}/secret.map", Out, "0", "0", "-1", "-1" },
-        Unexpected("tilescribe", "Permission denied."), Output::Deleted, "",
+        Unexpected("tilescribe", "Unable to open file \"{T}/secret.map\": Permission denied."), Output::Deleted, "",
         [](std::string const& t) {
             WriteFile(t + "/secret.map", Map);
             fs::permissions(t + "/secret.map", fs::perms::none);

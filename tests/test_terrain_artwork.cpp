@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -433,6 +434,78 @@ TEST(TerrainArtwork, TransitionsAgreeWithTheCatalogue)
             EXPECT_LT(distance(at_a, a), distance(at_a, b)) << "tile " << e.tile << " rotation " << r;
             EXPECT_LT(distance(at_b, b), distance(at_b, a)) << "tile " << e.tile << " rotation " << r;
         }
+    }
+}
+
+// Lava is the ground the eye finds first: a good share of every lava tile
+// glows orange to yellow-white, no other ground glows at all, and in a
+// reduced picture lava is the most fiery colour.
+TEST(TerrainArtwork, LavaGlowsAndNothingElseDoes)
+{
+    auto const& art = Art();
+    auto glows = [](Color c) { return c.r >= 225 && c.g >= 80 && c.r - c.b >= 140; };
+    int fieriest = -1, most_red = -1000;
+    for (auto const& e : art.catalogue.entries) {
+        if (e.kind != tiles::Kind::Base)
+            continue;
+        bool const lava = e.corners[0] == tiles::Terrain::Lava;
+        Tile const& tile = art.sets[0][size_t(e.tile)];
+        int const glowing = int(std::count_if(tile.begin(), tile.end(), glows));
+        if (lava)
+            EXPECT_GT(glowing, 1600 / 4) << "lava tile " << e.tile;
+        else
+            EXPECT_LT(glowing, 1600 / 40) << tiles::TerrainName(e.corners[0]) << " tile " << e.tile; // yellow flowers
+        Color const m = art.mini[size_t(e.tile)];
+        if (m.r - m.b > most_red)
+            most_red = m.r - m.b, fieriest = e.tile;
+    }
+    EXPECT_EQ(art.catalogue.entries[size_t(fieriest)].corners[0], tiles::Terrain::Lava) << "tile " << fieriest;
+}
+
+// Along a straight run of one pair's edge tiles, the variants take turns:
+// each draws its own line between the fixed points, so a row of them shows
+// no repeating shape (planks, laid straight, keep a nearly straight line).
+// The line's height in each column is the number of pixels nearer the top
+// terrain's colour than the bottom one's.
+TEST(TerrainArtwork, EdgeVariantsDrawLinesOfTheirOwn)
+{
+    auto const& art = Art();
+    std::array<std::array<double, 3>, tiles::TerrainCount> mean {};
+    std::array<int, tiles::TerrainCount> count {};
+    for (auto const& e : art.catalogue.entries)
+        if (e.kind == tiles::Kind::Base) {
+            Color const m = art.mini[size_t(e.tile)];
+            auto& sum = mean[size_t(e.corners[0])];
+            sum[0] += m.r, sum[1] += m.g, sum[2] += m.b;
+            ++count[size_t(e.corners[0])];
+        }
+    auto distance = [&](Color c, tiles::Terrain t) {
+        auto const& m = mean[size_t(t)];
+        double const n = count[size_t(t)];
+        return std::fabs(c.r - m[0] / n) + std::fabs(c.g - m[1] / n) + std::fabs(c.b - m[2] / n);
+    };
+    std::map<std::pair<tiles::Terrain, tiles::Terrain>, std::vector<std::array<int, 40>>> lines;
+    for (auto const& e : art.catalogue.entries) {
+        if (e.kind != tiles::Kind::Edge || e.same_as >= 0 || e.corners[tiles::SE] == tiles::Terrain::Planks)
+            continue;
+        tiles::Terrain const top = e.corners[tiles::NW], bottom = e.corners[tiles::SE];
+        Tile const& tile = art.sets[0][size_t(e.tile)];
+        std::array<int, 40> height {};
+        for (int x = 0; x < 40; ++x)
+            for (int y = 0; y < 40; ++y)
+                height[size_t(x)] += distance(At(tile, x, y), top) < distance(At(tile, x, y), bottom);
+        lines[{ top, bottom }].push_back(height);
+    }
+    for (auto const& [pair, variants] : lines) {
+        std::string const name = std::string(tiles::TerrainName(pair.first)) + "/" + tiles::TerrainName(pair.second);
+        ASSERT_EQ(variants.size(), 3u) << name;
+        for (size_t a = 0; a < variants.size(); ++a)
+            for (size_t b = a + 1; b < variants.size(); ++b) {
+                int widest = 0;
+                for (int x = 8; x < 32; ++x)
+                    widest = std::max(widest, std::abs(variants[a][size_t(x)] - variants[b][size_t(x)]));
+                EXPECT_GE(widest, 4) << name << ": variants " << a << " and " << b << " draw one line";
+            }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/linux/links.h"
 #include "platform/linux/pending_output.h"
+#include "platform/temporary_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,9 +22,12 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void CannotCreate(std::string const& name)
+// With the system's cause where there is one: none for a name that leads
+// to no regular file.
+[[noreturn]] void CannotCreate(std::string const& name, int error_number = 0)
 {
-    throw EFCreateError("Unable to create file \"" + name + "\"");
+    std::string const cause = error_number != 0 ? ": " + SystemErrorText(error_number) : "";
+    throw EFCreateError("Unable to create file \"" + name + "\"" + cause);
 }
 
 [[noreturn]] void CannotWrite(std::string const& name, int error_number)
@@ -31,38 +35,26 @@ namespace {
     throw EFCreateError("Unable to write file \"" + name + "\": " + SystemErrorText(error_number));
 }
 
-// Where unnamed files are not supported, the temporary is ".tilescribe-PID-N"
-// beside the target: the writer's process id, so that a later run can tell
-// a leftover from a file being written, and N counting attempts. Every call
-// names it relative to the folder, so it fits wherever the target's name fits.
-char const HiddenPrefix[] = ".tilescribe-";
-
 std::string HiddenName(unsigned attempt)
 {
-    return HiddenPrefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    return TemporaryName(uint32_t(::getpid()), attempt);
 }
 
-// The process that wrote a temporary of ours, or 0 for any other name.
-pid_t WriterOf(std::string_view name)
+// Its writer holds a lock on a temporary while it writes; the lock also
+// speaks for writers on other machines sharing the folder.
+void LockForWriting(int fd)
 {
-    if (!name.starts_with(HiddenPrefix))
-        return 0;
-    name.remove_prefix(sizeof HiddenPrefix - 1);
-    size_t const dash = name.find('-');
-    auto digits = [](std::string_view s) {
-        return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (dash == std::string_view::npos || !digits(name.substr(0, dash)) || !digits(name.substr(dash + 1)))
-        return 0;
-    return pid_t(std::stol(std::string(name.substr(0, dash))));
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 // A temporary whose writer is gone: no such process here, and no lock on
-// the file, which its writer holds while it writes (the lock also speaks
-// for writers on other machines sharing the folder).
+// the file. Never a file that this run reads, whatever its name.
 bool Abandoned(int folder, char const* name, pid_t writer)
 {
-    if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH)
+    if (::kill(writer, 0) == 0 || errno != ESRCH)
         return false;
     int const fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -71,14 +63,16 @@ bool Abandoned(int folder, char const* name, pid_t writer)
     struct flock lock {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
-    bool const free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_OFD_GETLK, &lock) == 0
-        && lock.l_type == F_UNLCK;
+    bool const free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && !ReadByThisRun({ uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size) })
+        && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
     ::close(fd);
     return free;
 }
 
 // Removes the temporaries that runs stopped without a chance to clean up
-// (SIGKILL, a power cut) left in the folder.
+// (SIGKILL, a power cut) left in the folder. Every file system can hold
+// them: unnamed files get their hidden name just before the rename.
 void SweepAbandoned(int folder)
 {
     int const fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -90,8 +84,8 @@ void SweepAbandoned(int folder)
         return;
     }
     while (dirent const* entry = ::readdir(listing)) {
-        pid_t const writer = WriterOf(entry->d_name);
-        if (writer > 0 && Abandoned(folder, entry->d_name, writer))
+        uint32_t const writer = WriterOf(entry->d_name);
+        if (writer != 0 && pid_t(writer) != ::getpid() && Abandoned(folder, entry->d_name, pid_t(writer)))
             ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(listing);
@@ -162,57 +156,103 @@ int OpenExistingToOverwrite(int folder, std::string const& leaf)
     return fd;
 }
 
+enum class Mode { Unnamed, Hidden, InPlace };
+
 }
 
+struct AtomicFile::State {
+    std::string name;   // as given, for messages
+    std::string leaf;   // the target's own name in its folder
+    std::string hidden; // the temporary's name in that folder, once it has one
+    int folder = -1;    // the target's folder: where links lead, not where they lie
+    int fd = -1;
+    int ticket = -1;    // for the clean-up should a signal stop the process
+    Mode mode = Mode::Unnamed;
+    uint64_t written = 0;           // bytes written so far
+    uint64_t writeback_started = 0; // bytes the disk has been set to work on
+
+    ~State() { Release(false); }
+
+    bool CreateUnnamed();
+    bool CreateHidden();
+    bool OpenInPlace();
+    void Write(std::span<std::span<uint8_t const> const> pieces);
+    void Commit();
+    void LinkHidden();
+    void CopyInPlace(int refusal);
+    // Closes what is open and removes the temporary; a file written in
+    // place is cut to length 0 unless it was written whole.
+    void Release(bool whole);
+    [[noreturn]] void Fail(int error_number);
+};
+
 AtomicFile::AtomicFile(std::string const& name)
-    : name_(name)
+    : state_(std::make_unique<State>())
 {
+    State& s = *state_;
+    s.name = name;
     // Only a regular file may be replaced, and a name is judged by what it
     // leads to: renaming over a link to a folder, a device or a pipe
     // (/dev/stdout) would put a plain file where the link was.
-    std::string const target = name.empty() || name.back() == '/' ? "" : FollowLinks(name);
+    if (name.empty() || name.back() == '/')
+        CannotCreate(name);
+    std::string const target = FollowLinks(name);
+    if (target.empty())
+        CannotCreate(name, errno);
     struct stat st;
-    if (target.empty() || (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         CannotCreate(name);
-    leaf_ = LeafOf(target);
-    folder_ = ::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0)
-        CannotCreate(name);
+    s.leaf = LeafOf(target);
+    s.folder = ::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (s.folder < 0)
+        CannotCreate(name, errno);
 
+    // What runs stopped by SIGKILL or a power cut left here goes first.
+    SweepAbandoned(s.folder);
     // Prefer a file without a name, which vanishes by itself if the process
     // dies mid-write; fall back to a hidden name on file systems without it.
-    fd_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd_ >= 0)
+    if (s.CreateUnnamed())
         return;
-    bool const unnamed_unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
-    if (unnamed_unsupported && CreateHidden())
+    int cause = errno;
+    if (cause == EOPNOTSUPP || cause == EISDIR || cause == EINVAL) {
+        if (s.CreateHidden())
+            return;
+        cause = errno;
+    }
+    if (Refused(cause) && s.OpenInPlace())
         return;
-    if (Refused(errno) && OpenInPlace())
-        return;
-    Release(false);
-    CannotCreate(name);
+    s.Release(false);
+    CannotCreate(name, cause);
 }
 
-bool AtomicFile::CreateHidden()
+AtomicFile::~AtomicFile() = default;
+
+bool AtomicFile::State::CreateUnnamed()
 {
-    SweepAbandoned(folder_);
+    fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    // Locked before it ever has a name, so that no sweep takes it for a leftover.
+    LockForWriting(fd);
+    return true;
+}
+
+bool AtomicFile::State::CreateHidden()
+{
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        hidden_ = HiddenName(attempt);
+        hidden = HiddenName(attempt);
         // Remembered before it exists, so that no signal can come between.
-        ticket_ = RememberTemporary(folder_, hidden_.c_str());
-        fd_ = ::openat(folder_, hidden_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            mode_ = Mode::Hidden;
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            ::fcntl(fd_, F_OFD_SETLK, &lock);
+        ticket = RememberTemporary(folder, hidden.c_str());
+        fd = ::openat(folder, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            mode = Mode::Hidden;
+            LockForWriting(fd);
             return true;
         }
         int const e = errno;
-        Forget(ticket_);
-        ticket_ = -1;
-        hidden_.clear();
+        Forget(ticket);
+        ticket = -1;
+        hidden.clear();
         if (e != EEXIST) {
             errno = e;
             return false;
@@ -221,96 +261,89 @@ bool AtomicFile::CreateHidden()
     return false;
 }
 
-bool AtomicFile::OpenInPlace()
+bool AtomicFile::State::OpenInPlace()
 {
     // No temporary can go beside it, but the old output may still be
     // written, though not atomically.
-    fd_ = OpenExistingToOverwrite(folder_, leaf_);
-    if (fd_ < 0)
+    fd = OpenExistingToOverwrite(folder, leaf);
+    if (fd < 0)
         return false;
-    mode_ = Mode::InPlace;
-    ticket_ = RememberInPlace(fd_);
+    mode = Mode::InPlace;
+    ticket = RememberInPlace(fd);
     return true;
 }
 
-AtomicFile::~AtomicFile()
-{
-    Release(false);
-}
-
-void AtomicFile::Release(bool whole)
+void AtomicFile::State::Release(bool whole)
 {
     // A file written in place is cut unless it was written whole, so that a
     // half-written picture cannot pass for a whole one.
-    if (fd_ >= 0 && mode_ == Mode::InPlace && !whole)
-        (void)!::ftruncate(fd_, 0);
-    if (!hidden_.empty())
-        ::unlinkat(folder_, hidden_.c_str(), 0);
-    hidden_.clear();
+    if (fd >= 0 && mode == Mode::InPlace && !whole)
+        (void)!::ftruncate(fd, 0);
+    if (!hidden.empty())
+        ::unlinkat(folder, hidden.c_str(), 0);
+    hidden.clear();
     // Forgotten once nothing is left to remove or cut, and before the file
     // descriptors can be used again for something else.
-    Forget(ticket_);
-    ticket_ = -1;
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (folder_ >= 0)
-        ::close(folder_);
-    folder_ = -1;
+    Forget(ticket);
+    ticket = -1;
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    if (folder >= 0)
+        ::close(folder);
+    folder = -1;
 }
 
-void AtomicFile::Fail(int error_number)
+void AtomicFile::State::Fail(int error_number)
 {
     Release(false);
-    CannotWrite(name_, error_number);
+    CannotWrite(name, error_number);
 }
 
 void AtomicFile::Write(std::span<uint8_t const> bytes)
 {
     std::span<uint8_t const> const pieces[] = { bytes };
-    Write(pieces);
+    state_->Write(pieces);
 }
 
 void AtomicFile::Write(std::span<std::span<uint8_t const> const> pieces)
 {
-    if (!WriteAll(fd_, pieces))
+    state_->Write(pieces);
+}
+
+void AtomicFile::State::Write(std::span<std::span<uint8_t const> const> pieces)
+{
+    if (!WriteAll(fd, pieces))
         Fail(errno);
     for (auto p : pieces)
-        written_ += p.size();
+        written += p.size();
     // Start the disk on each few MiB as soon as they are written, so that it
     // works while the caller makes the rest and Commit's sync has little left
     // to wait for. Only a hint: its errors show in that sync.
     uint64_t constexpr WritebackStep = uint64_t(8) << 20;
-    if (written_ - writeback_started_ >= WritebackStep) {
-        ::sync_file_range(fd_, off64_t(writeback_started_), off64_t(written_ - writeback_started_), SYNC_FILE_RANGE_WRITE);
-        writeback_started_ = written_;
+    if (written - writeback_started >= WritebackStep) {
+        ::sync_file_range(fd, off64_t(writeback_started), off64_t(written - writeback_started), SYNC_FILE_RANGE_WRITE);
+        writeback_started = written;
     }
 }
 
 void AtomicFile::Commit()
 {
+    state_->Commit();
+}
+
+void AtomicFile::State::Commit()
+{
     // The bytes reach the disk before the file gets its name, so that not
     // even a power cut leaves a short file under the output's name.
-    if (::fdatasync(fd_) != 0 && errno != EINVAL)
+    if (::fdatasync(fd) != 0 && errno != EINVAL)
         Fail(errno);
 
-    if (mode_ == Mode::Unnamed) {
-        for (unsigned attempt = 0;; ++attempt) {
-            hidden_ = HiddenName(attempt);
-            ticket_ = RememberTemporary(folder_, hidden_.c_str());
-            if (LinkUnnamed(fd_, folder_, hidden_))
-                break;
-            int const e = errno;
-            Forget(ticket_);
-            ticket_ = -1;
-            hidden_.clear();
-            if (e != EEXIST || attempt == 100)
-                Fail(e);
-        }
-    }
-    if (mode_ != Mode::InPlace) {
-        if (::renameat(folder_, hidden_.c_str(), folder_, leaf_.c_str()) == 0)
-            hidden_.clear(); // the temporary is the output now
+    if (mode == Mode::Unnamed)
+        LinkHidden();
+    if (mode != Mode::InPlace) {
+        if (::renameat(folder, hidden.c_str(), folder, leaf.c_str()) == 0)
+            hidden.clear(); // the temporary is the output now
         else if (Refused(errno))
             CopyInPlace(errno); // the temporary goes below
         else
@@ -319,11 +352,27 @@ void AtomicFile::Commit()
     Release(true);
 }
 
-void AtomicFile::CopyInPlace(int refusal)
+void AtomicFile::State::LinkHidden()
+{
+    for (unsigned attempt = 0;; ++attempt) {
+        hidden = HiddenName(attempt);
+        ticket = RememberTemporary(folder, hidden.c_str());
+        if (LinkUnnamed(fd, folder, hidden))
+            return;
+        int const e = errno;
+        Forget(ticket);
+        ticket = -1;
+        hidden.clear();
+        if (e != EEXIST || attempt == 100)
+            Fail(e);
+    }
+}
+
+void AtomicFile::State::CopyInPlace(int refusal)
 {
     // Another user's file in a sticky folder (/tmp) may be written but not
     // replaced: the finished temporary is copied over it.
-    int const out = OpenExistingToOverwrite(folder_, leaf_);
+    int const out = OpenExistingToOverwrite(folder, leaf);
     if (out < 0)
         Fail(refusal);
     int const cut = RememberInPlace(out);
@@ -331,7 +380,7 @@ void AtomicFile::CopyInPlace(int refusal)
     off_t offset = 0;
     int error_number = 0;
     for (;;) {
-        ssize_t const n = ::pread(fd_, buffer.data(), buffer.size(), offset);
+        ssize_t const n = ::pread(fd, buffer.data(), buffer.size(), offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

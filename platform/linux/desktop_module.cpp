@@ -1,8 +1,15 @@
+// Loads the desktop module the program carries and presents through it.
+// The module is run from a file in memory, so that the program stays one
+// file that runs wherever it is copied.
 #include "platform/desktop_module.h"
+
+#include "platform/console.h"
+#include "platform/frontend.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <string>
 #include <sys/mman.h>
@@ -19,20 +26,42 @@ namespace {
 // Kernels that can refuse to run code from a memory file want it asked for.
 constexpr unsigned ExecutableMemoryFile = 0x0010U; // MFD_EXEC
 
-// A file in memory holding the module, or -1.
-int ModuleInMemory()
+// Set to 1, the loader says on standard error why no desktop is shown.
+constexpr char DebugSwitch[] = "TILESCRIBE_DEBUG_DESKTOP";
+
+bool Debugging()
+{
+    char const* value = std::getenv(DebugSwitch);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+void Say(std::string const& title, std::string const& text)
+{
+    WriteStandardError(title + ": " + text + "\n");
+}
+
+std::string SystemError(char const* call)
+{
+    return std::string(call) + ": " + std::strerror(errno);
+}
+
+// A file in memory holding the module, or -1 with the reason.
+int ModuleInMemory(std::string& reason)
 {
     int fd = ::memfd_create("tilescribe-desktop", MFD_CLOEXEC | ExecutableMemoryFile);
     if (fd < 0 && errno == EINVAL)
         fd = ::memfd_create("tilescribe-desktop", MFD_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        reason = SystemError("memfd_create");
         return -1;
+    }
     uint8_t const* p = ts_desktop_module_begin;
     while (p < ts_desktop_module_end) {
         ssize_t n = ::write(fd, p, size_t(ts_desktop_module_end - p));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            reason = n < 0 ? SystemError("writing the module") : "writing the module: nothing written";
             ::close(fd);
             return -1;
         }
@@ -41,9 +70,105 @@ int ModuleInMemory()
     return fd;
 }
 
+// The module's table, or nullptr with the reason. The module stays loaded
+// until the process ends: the windows' code is in it.
+DesktopModule const* LoadModule(std::string& reason)
+{
+    int fd = ModuleInMemory(reason);
+    if (fd < 0)
+        return nullptr;
+    void* module = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ::close(fd);
+    if (!module) {
+        char const* error = ::dlerror();
+        reason = error ? error : "dlopen failed";
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<DesktopModuleEntryFunction>(::dlsym(module, DesktopModuleEntry));
+    if (!entry) {
+        reason = std::string("the module has no ") + DesktopModuleEntry;
+        return nullptr;
+    }
+    return entry();
 }
 
-std::unique_ptr<Frontend> LoadDesktopFrontend(std::string const& application_title)
+// The module's windows for as long as the display answers; after that, as
+// for a run without one, standard error.
+class ModuleFrontend final : public Frontend {
+public:
+    ModuleFrontend(DesktopModule const& module, std::string title)
+        : module_(module)
+        , title_(std::move(title))
+    {
+    }
+
+    bool ShowsWindows() const override { return !fallback_; }
+
+    void ShowMainWindow(FormSettings const& settings) override
+    {
+        if (fallback_)
+            return fallback_->ShowMainWindow(settings);
+        settings_ = settings;
+        DesktopWindow const window {
+            settings_.caption.c_str(), settings_.window_class.c_str(),
+            settings_.client_width, settings_.client_height,
+            settings_.centered, settings_.dialog_frame, settings_.skip_taskbar, settings_.minimized,
+            settings_.busy_cursor, Closed, this,
+        };
+        Check(module_.show_main_window(&window));
+    }
+
+    DialogResult ShowDialog(DialogKind kind, std::string const& caption, std::string const& text) override
+    {
+        if (!fallback_) {
+            int const answer = module_.show_dialog(int(kind), caption.c_str(), text.c_str());
+            if (Check(answer))
+                return answer == DesktopCancel ? DialogResult::Cancel : DialogResult::Ok;
+        }
+        return fallback_->ShowDialog(kind, caption, text);
+    }
+
+    void WaitForEvents(double seconds) override
+    {
+        if (fallback_ || !Check(module_.wait_for_events(seconds)))
+            fallback_->WaitForEvents(seconds);
+    }
+
+private:
+    // Called from inside the module, which no exception may cross.
+    static void Closed(void* self)
+    {
+        auto const& on_close = static_cast<ModuleFrontend*>(self)->settings_.on_close;
+        try {
+            if (on_close)
+                on_close();
+        } catch (...) {
+        }
+    }
+
+    // Whether the display still answers; once it does not, standard error
+    // takes over for good.
+    bool Check(int answer)
+    {
+        if (answer != DesktopGone)
+            return true;
+        if (!fallback_) {
+            fallback_ = MakeStderrFrontend();
+            if (Debugging())
+                Say(title_, "the display stopped answering; messages go to standard error");
+        }
+        return false;
+    }
+
+    DesktopModule const& module_;
+    std::string title_;
+    FormSettings settings_;
+    std::unique_ptr<Frontend> fallback_;
+};
+
+}
+
+std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title)
 {
     // Without a display named there is nothing to open, and the desktop
     // libraries are not worth loading.
@@ -51,18 +176,25 @@ std::unique_ptr<Frontend> LoadDesktopFrontend(std::string const& application_tit
     if (!display || !*display)
         return nullptr;
 
-    int fd = ModuleInMemory();
-    if (fd < 0)
+    std::string reason;
+    DesktopModule const* module = LoadModule(reason);
+    if (!module) {
+        // A display was asked for and cannot be used whatever it does: the
+        // user is told once, and the run goes on without windows.
+        Say(application_title, "the desktop cannot be shown; messages go to standard error");
+        if (Debugging())
+            Say(application_title, "loading the desktop module: " + reason);
         return nullptr;
-    // The module stays loaded until the process ends: the frontend's code is in it.
-    void* module = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
-    ::close(fd);
-    if (!module)
+    }
+
+    // A display that cannot be reached is what a run without one is.
+    char why[512];
+    if (module->open(application_title.c_str(), why, sizeof why) != DesktopOk) {
+        if (Debugging())
+            Say(application_title, std::string("opening the display: ") + why);
         return nullptr;
-    auto open = reinterpret_cast<OpenDesktopModuleFrontend>(::dlsym(module, DesktopModuleEntry));
-    if (!open)
-        return nullptr;
-    return std::unique_ptr<Frontend>(open(application_title.c_str()));
+    }
+    return std::make_unique<ModuleFrontend>(*module, application_title);
 }
 
 }

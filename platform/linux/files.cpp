@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/linux/links.h"
+#include "platform/temporary_files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,7 +21,9 @@ std::string SystemErrorText(int error_number)
 bool FileExists(std::string const& name)
 {
     struct stat st;
-    return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    if (::stat(name.c_str(), &st) != 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    return !S_ISDIR(st.st_mode);
 }
 
 void RemoveOldOutput(std::string const& name)
@@ -38,7 +41,7 @@ void RemoveOldOutput(std::string const& name)
         ::close(fd);
 }
 
-bool SameFile(std::string const& a, std::string const& b)
+bool SameIdentity(std::string const& a, std::string const& b)
 {
     struct stat sa, sb;
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
@@ -46,44 +49,70 @@ bool SameFile(std::string const& a, std::string const& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+int64_t RegularFileSize(std::string const& name)
+{
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return int64_t(st.st_size);
+}
+
+struct SequentialReader::Source {
+    int fd = -1;
+    ~Source()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 SequentialReader::SequentialReader(std::string const& name)
+    : source_(std::make_unique<Source>())
+    , name_(name)
 {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw EInOutError(SystemErrorText(errno));
+    // A device (a terminal, a serial port) is no map, and opening one can
+    // wait for a carrier or take the terminal's input: it is refused before
+    // it is opened, and what is opened is opened without waiting and looked
+    // at again, should a device have taken the name meanwhile. A pipe is opened as any reader opens
+    // one, waiting for its writer.
+    struct stat st;
+    bool const known = ::stat(name.c_str(), &st) == 0;
+    if (known && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+        Raise("open", "it is a device, not a file");
+    bool const pipe = known && S_ISFIFO(st.st_mode);
+    int const fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (pipe ? 0 : O_NONBLOCK));
+    if (fd < 0)
+        Raise("open", SystemErrorText(errno));
+    source_->fd = fd;
+    if (::fstat(fd, &st) != 0)
+        Raise("open", SystemErrorText(errno));
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        Raise("open", "it is a device, not a file");
+    if (!pipe)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (S_ISREG(st.st_mode))
+        RememberRead({ uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size) });
 }
 
-SequentialReader::~SequentialReader()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+SequentialReader::~SequentialReader() = default;
 
-uint8_t SequentialReader::Refill()
+size_t SequentialReader::ReadSome()
 {
-    if (at_end_)
-        return 26;
     ssize_t n;
     do
-        n = ::read(fd_, buffer_.get(), BufferSize);
+        n = ::read(source_->fd, buffer_.get(), BufferSize);
     while (n < 0 && errno == EINTR);
     if (n < 0)
-        throw EInOutError(SystemErrorText(errno));
-    if (n == 0) {
-        at_end_ = true;
-        return 26;
-    }
-    filled_ = size_t(n);
-    pos_ = 1;
-    return buffer_[0];
+        Raise("read", SystemErrorText(errno));
+    return size_t(n);
 }
 
 void SequentialReader::Close()
 {
-    int fd = fd_;
-    fd_ = -1;
+    int const fd = source_->fd;
+    source_->fd = -1;
     if (::close(fd) != 0)
-        throw EInOutError(SystemErrorText(errno));
+        Raise("read", SystemErrorText(errno));
 }
 
 }

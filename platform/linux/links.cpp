@@ -24,6 +24,20 @@ std::string LeafOf(std::string const& path)
 
 namespace {
 
+// A link in a sticky folder that everyone may write (/tmp) is followed only
+// when it belongs to us or to the folder's owner, as the kernel follows
+// links with fs.protected_symlinks set: we follow links ourselves, so the
+// kernel's guard never applies, and another user could plant a link there
+// that leads to a file of ours.
+bool Planted(std::string const& link, struct stat const& link_st)
+{
+    struct stat folder;
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        return true;
+    bool const shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && link_st.st_uid != ::geteuid() && link_st.st_uid != folder.st_uid;
+}
+
 // One walk along the links. `settled` turns false when the end of the chain
 // is not what the system reaches through the name; another process renaming
 // a file into place between the two looks does that too, so the caller
@@ -53,16 +67,23 @@ std::string FollowOnce(std::string const& name, bool& settled)
                 || (::stat(name.c_str(), &through) == 0 && through.st_dev == st.st_dev && through.st_ino == st.st_ino);
             return path;
         }
+        if (Planted(path, st)) {
+            errno = EACCES;
+            return "";
+        }
         char target[PATH_MAX];
         ssize_t const n = ::readlink(path.c_str(), target, sizeof target);
-        if (n <= 0 || size_t(n) >= sizeof target)
+        if (n <= 0 || size_t(n) >= sizeof target) {
+            errno = n < 0 ? errno : ENAMETOOLONG;
             return "";
+        }
         std::string const next(target, size_t(n));
         if (next.front() == '/' || path.find('/') == std::string::npos)
             path = next;
         else
             path = path.substr(0, path.rfind('/') + 1) + next;
     }
+    errno = ELOOP;
     return "";
 }
 
@@ -78,6 +99,8 @@ std::string FollowLinks(std::string const& name)
         if (settled)
             return path;
     }
+    // Not an error of the system's: a name that leads to no file.
+    errno = 0;
     return "";
 }
 

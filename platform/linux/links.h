@@ -7,8 +7,11 @@ namespace platform {
 
 // The path a name leads to through symbolic links: the name itself when it
 // is no link, else the last link's target, which need not exist (a dangling
-// link). Empty when the links loop, or lead where no path can name (a pipe
-// or a removed file behind a link of /proc).
+// link). Empty, with errno telling why, when the links loop, when a link
+// lies in a sticky folder that everyone may write and belongs neither to us
+// nor to the folder's owner (EACCES, as fs.protected_symlinks refuses it),
+// or when they lead where no path can name (errno 0: a pipe or a removed
+// file behind a link of /proc).
 std::string FollowLinks(std::string const& name);
 
 // The folder part of a path ("." when there is none) and its last part.

@@ -1,4 +1,3 @@
-#include "platform/desktop_module.h"
 #include "platform/frontend.h"
 
 #include "platform/win32/message_dialog.h"
@@ -72,21 +71,16 @@ private:
 
 }
 
-std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const&)
+std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title)
 {
     if (!InteractiveWindowStation())
         return nullptr;
     // Where no window can be made (no display behind the window station),
     // the standard-error presentation takes over.
-    HWND const owner = CreateHiddenOwner();
+    HWND const owner = CreateHiddenOwner(application_title);
     if (!owner)
         return nullptr;
     return std::make_unique<DesktopFrontend>(owner);
-}
-
-std::unique_ptr<Frontend> LoadDesktopFrontend(std::string const& application_title)
-{
-    return OpenDesktopFrontend(application_title);
 }
 
 }

@@ -1,27 +1,30 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/temporary_files.h"
 #include "platform/win32/file_kind.h"
+#include "platform/win32/posix_semantics.h"
 #include "platform/win32/wide_text.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 namespace platform {
 
-// The reader's descriptor is a C runtime descriptor over the file's handle,
-// so the class keeps one shape on every system.
 namespace {
 
-HANDLE HandleOf(int fd)
+// Gives the file a temporary's name beside it; the new name, or "" when it
+// cannot be moved.
+std::wstring MoveAside(std::wstring const& path)
 {
-    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-}
-
-[[noreturn]] void RaiseInOut(DWORD code)
-{
-    throw EInOutError(WindowsErrorText(code));
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::wstring const aside
+            = FolderPart(path) + Widen(TemporaryName(uint32_t(::GetCurrentProcessId()), 100 + attempt));
+        if (::MoveFileExW(path.c_str(), aside.c_str(), 0))
+            return aside;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
+            return {};
+    }
+    return {};
 }
 
 }
@@ -45,7 +48,17 @@ void RemoveOldOutput(std::string const& name)
     FileFacts const facts = target.empty() ? FileFacts {} : FactsOf(target);
     if (facts.kind != FileKind::Regular || facts.read_only)
         return;
-    if (::DeleteFileW(target.c_str()) || ::GetLastError() != ERROR_ACCESS_DENIED)
+    // Moved out of the way first: where the system deletes a file that
+    // another program holds open only once it is closed, its name would
+    // stay in the folder until then. Under a temporary's name, it is gone
+    // by then, or the next run's sweep takes it.
+    std::wstring const aside = MoveAside(target);
+    if (!aside.empty()) {
+        DeleteNow(aside);
+        return;
+    }
+    DeleteNow(target);
+    if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
         return;
     // No right to delete it: if it may be written, its content goes
     // instead, and no old picture survives.
@@ -54,72 +67,78 @@ void RemoveOldOutput(std::string const& name)
         ::CloseHandle(h);
 }
 
-namespace {
-
-bool Identify(std::string const& name, BY_HANDLE_FILE_INFORMATION& info)
+bool SameIdentity(std::string const& a, std::string const& b)
 {
-    HANDLE const h = ::CreateFileW(Widen(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    bool const known = ::GetFileInformationByHandle(h, &info);
-    ::CloseHandle(h);
-    return known;
+    FileIdentity const ia = IdentityOf(Widen(a));
+    FileIdentity const ib = IdentityOf(Widen(b));
+    return (ia.device != 0 || ia.file != 0) && ia.device == ib.device && ia.file == ib.file;
 }
 
-}
-
-bool SameFile(std::string const& a, std::string const& b)
+int64_t RegularFileSize(std::string const& name)
 {
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (!Identify(a, ia) || !Identify(b, ib))
-        return false;
-    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh
-        && ia.nFileIndexLow == ib.nFileIndexLow;
+    std::wstring const path = Widen(name);
+    if (FactsOf(path).kind != FileKind::Regular)
+        return -1;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return int64_t(uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
 }
+
+struct SequentialReader::Source {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    ~Source()
+    {
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file);
+    }
+};
 
 SequentialReader::SequentialReader(std::string const& name)
+    : source_(std::make_unique<Source>())
+    , name_(name)
 {
-    // No sharing: while the map is read, nobody else may open it.
-    HANDLE const h = ::CreateFileW(Widen(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    // A device (CON, AUX, COM1) is no map, and opening one for reading can
+    // wait or take the console's input: it is refused by its name and kind
+    // before that. Others may read the map at the same time; nobody may
+    // write it while it is read.
+    std::wstring const path = Widen(name);
+    if (ReservedDeviceName(path) || path.starts_with(L"\\\\.\\"))
+        Raise("open", "it is a device, not a file");
+    HANDLE const h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        RaiseInOut(::GetLastError());
-    fd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
-    if (fd_ < 0) {
-        ::CloseHandle(h);
-        RaiseInOut(ERROR_TOO_MANY_OPEN_FILES);
-    }
+        Raise("open", WindowsErrorText(::GetLastError()));
+    source_->file = h;
+    DWORD const type = ::GetFileType(h);
+    if (type == FILE_TYPE_CHAR)
+        Raise("open", "it is a device, not a file");
+    BY_HANDLE_FILE_INFORMATION info;
+    if (type == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info))
+        RememberRead({ info.dwVolumeSerialNumber, uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow,
+            uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow });
 }
 
-SequentialReader::~SequentialReader()
-{
-    if (fd_ >= 0)
-        ::_close(fd_);
-}
+SequentialReader::~SequentialReader() = default;
 
-uint8_t SequentialReader::Refill()
+size_t SequentialReader::ReadSome()
 {
-    if (at_end_)
-        return 26;
     DWORD n = 0;
-    if (!::ReadFile(HandleOf(fd_), buffer_.get(), DWORD(BufferSize), &n, nullptr))
-        RaiseInOut(::GetLastError());
-    if (n == 0) {
-        at_end_ = true;
-        return 26;
+    if (!::ReadFile(source_->file, buffer_.get(), DWORD(BufferSize), &n, nullptr)) {
+        // A pipe whose writer has finished ends there.
+        if (::GetLastError() == ERROR_BROKEN_PIPE)
+            return 0;
+        Raise("read", WindowsErrorText(::GetLastError()));
     }
-    filled_ = n;
-    pos_ = 1;
-    return buffer_[0];
+    return n;
 }
 
 void SequentialReader::Close()
 {
-    int const fd = fd_;
-    fd_ = -1;
-    if (::_close(fd) != 0)
-        RaiseInOut(DWORD(_doserrno));
+    HANDLE const h = source_->file;
+    source_->file = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(h))
+        Raise("read", WindowsErrorText(::GetLastError()));
 }
 
 }

@@ -13,17 +13,35 @@ HINSTANCE Instance()
     return ::GetModuleHandleW(nullptr);
 }
 
+// The application's window: restoring its taskbar button restores the
+// main window it owns.
+LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_SYSCOMMAND && (w & 0xFFF0) == SC_RESTORE) {
+        LRESULT const result = ::DefWindowProcW(window, message, w, l);
+        auto const main = reinterpret_cast<HWND>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (main && ::IsIconic(main))
+            ::ShowWindow(main, SW_RESTORE);
+        return result;
+    }
+    return ::DefWindowProcW(window, message, w, l);
 }
 
-HWND CreateHiddenOwner()
+}
+
+HWND CreateHiddenOwner(std::string const& application_title)
 {
     WNDCLASSEXW c {};
     c.cbSize = sizeof c;
-    c.lpfnWndProc = ::DefWindowProcW;
+    c.lpfnWndProc = OwnerProcedure;
     c.hInstance = Instance();
+    c.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
     c.lpszClassName = OwnerClass;
     ::RegisterClassExW(&c);
-    return ::CreateWindowExW(0, OwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
+    // A caption and a minimise box: what a taskbar button needs to show the
+    // title and to be minimised and restored.
+    return ::CreateWindowExW(0, OwnerClass, Widen(application_title).c_str(),
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
 }
 
 MainWindow::MainWindow(HWND owner, FormSettings const& settings)
@@ -69,6 +87,11 @@ MainWindow::MainWindow(HWND owner, FormSettings const& settings)
     place.right = place.left + width;
     place.bottom = place.top + height;
     placement.showCmd = settings.minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
+    if (settings.skip_taskbar) {
+        // The application's button comes with the window, in its state.
+        ::SetWindowLongPtrW(owner, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window_));
+        ::ShowWindow(owner, settings.minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+    }
     ::SetWindowPlacement(window_, &placement);
 }
 

@@ -3,13 +3,16 @@
 #include "platform/frontend.h"
 
 #include <memory>
+#include <string>
 #include <windows.h>
 
 namespace platform {
 
-// An invisible window that owns the main window: an owned window gets no
-// taskbar button of its own. Null when no window can be made.
-HWND CreateHiddenOwner();
+// The application's window, which owns the main window: an owned window
+// gets no taskbar button of its own, and this one's button, captioned with
+// the application title, stands for the application. It has no size, so it
+// shows nothing but that button. Null when no window can be made.
+HWND CreateHiddenOwner(std::string const& application_title);
 
 class MainWindow {
 public:

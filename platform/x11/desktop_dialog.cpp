@@ -1,6 +1,7 @@
 #include "platform/x11/desktop_dialog.h"
 
 #include "platform/x11/dialog_icons.h"
+#include "platform/x11/server_watch.h"
 #include "platform/x11/window_manager_hints.h"
 
 #include <FL/Fl.H>
@@ -12,6 +13,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,10 @@ constexpr int ButtonPadding = 24;   // label to button edges, both sides togethe
 constexpr int MaxTextWidth = 480;   // longer lines wrap at blanks
 constexpr Fl_Font TextFont = FL_HELVETICA;
 constexpr Fl_Fontsize TextSize = 14;
+
+// How often a dialog that waits for its answer asks whether the server still
+// answers: one that has stopped would otherwise hold the run for ever.
+constexpr double PingSeconds = 2.0;
 
 struct ButtonSpec {
     char const* label; // "&" marks the accelerator
@@ -98,6 +104,77 @@ private:
     std::string text_;
 };
 
+// A push button that handles its events itself. FLTK's own asks the
+// toolkit's options whether to show the focus whenever it is clicked,
+// focused or pressed by its shortcut, and reading them writes a preferences
+// file into the user's home folder (and, for root, into /etc): a run writes
+// nothing but its picture.
+class DialogButton final : public Fl_Button {
+public:
+    using Fl_Button::Fl_Button;
+
+    int handle(int event) override
+    {
+        switch (event) {
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+        case FL_ENTER:
+        case FL_LEAVE:
+            redraw();
+            return 1;
+        case FL_PUSH:
+            take_focus();
+            Press(true);
+            return 1;
+        case FL_DRAG:
+            Press(Fl::event_inside(this));
+            return 1;
+        case FL_RELEASE:
+            if (!value())
+                return 1;
+            Press(false);
+            do_callback();
+            return 1;
+        case FL_SHORTCUT:
+            if (!test_shortcut())
+                return 0;
+            take_focus();
+            do_callback();
+            return 1;
+        case FL_KEYBOARD:
+            if (Fl::focus() != this || Fl::event_key() != ' ' || (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)))
+                return 0;
+            do_callback();
+            return 1;
+        default:
+            return Fl_Widget::handle(event);
+        }
+    }
+
+    void draw() override
+    {
+        Fl_Boxtype const frame = value() ? (down_box() ? down_box() : fl_down(box())) : box();
+        draw_box(frame, value() ? selection_color() : color());
+        draw_label();
+        if (Fl::focus() != this)
+            return;
+        fl_color(fl_contrast(FL_BLACK, color()));
+        fl_line_style(FL_DOT);
+        fl_rect(x() + Fl::box_dx(frame), y() + Fl::box_dy(frame), w() - Fl::box_dw(frame) - 1,
+                h() - Fl::box_dh(frame) - 1);
+        fl_line_style(FL_SOLID);
+    }
+
+private:
+    void Press(bool down)
+    {
+        if (value() != int(down)) {
+            value(down);
+            redraw();
+        }
+    }
+};
+
 class MessageDialog final : public Fl_Double_Window {
 public:
     MessageDialog(DialogKind kind, std::string const& caption, std::string const& text);
@@ -105,6 +182,7 @@ public:
     int handle(int event) override;
 
 private:
+    void Show();
     static void ButtonPressed(Fl_Widget* button, void* dialog);
     static void ClosedOrEscaped(Fl_Widget* window, void*);
     void Answer(DialogResult result);
@@ -154,7 +232,7 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
     new MessageText(text_x, text_y, text_w, text_h, text_);
     int x = (width - row_width) / 2;
     for (size_t i = 0; i < spec_.buttons.size(); ++i) {
-        auto* button = new Fl_Button(x, button_y, button_widths[i], ButtonHeight, spec_.buttons[i].label);
+        auto* button = new DialogButton(x, button_y, button_widths[i], ButtonHeight, spec_.buttons[i].label);
         button->labelsize(TextSize);
         button->callback(ButtonPressed, this);
         buttons_.push_back(button);
@@ -172,6 +250,27 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
 
 DialogResult MessageDialog::Run()
 {
+    Show();
+    auto last_ping = std::chrono::steady_clock::now();
+    while (!answered_ && !ServerGone()) {
+        ServerCall call(PingSeconds);
+        Fl::wait(PingSeconds);
+        auto const now = std::chrono::steady_clock::now();
+        if (now - last_ping >= std::chrono::duration<double>(PingSeconds)) {
+            XSync(fl_display, False);
+            last_ping = now;
+        }
+    }
+    if (!ServerGone()) {
+        ServerCall call;
+        hide();
+    }
+    return result_;
+}
+
+void MessageDialog::Show()
+{
+    ServerCall call;
     WithServerGrabbed(fl_display, [this] {
         int const was = fl_disable_transient_for;
         fl_disable_transient_for = 1;
@@ -180,14 +279,12 @@ DialogResult MessageDialog::Run()
         SetFixedDialogFrame(fl_display, fl_xid(this));
         SetDialogWindowType(fl_display, fl_xid(this));
         SetKeepAbove(fl_display, fl_xid(this));
+        // The application's one taskbar entry is the main window's.
+        SetSkipTaskbar(fl_display, fl_xid(this));
     });
     buttons_.front()->take_focus();
     // Mapped and focused whatever state the program's other windows are in.
     ActivateWindow(fl_display, fl_xid(this));
-    while (!answered_)
-        Fl::wait();
-    hide();
-    return result_;
 }
 
 int MessageDialog::handle(int event)
@@ -244,8 +341,16 @@ void MessageDialog::Answer(DialogResult result)
 
 DialogResult RunDesktopDialog(DialogKind kind, std::string const& caption, std::string const& text)
 {
-    MessageDialog dialog(kind, caption, text);
-    return dialog.Run();
+    // Laying the dialog out measures text, which asks the server.
+    std::unique_ptr<MessageDialog> dialog;
+    {
+        ServerCall call;
+        dialog = std::make_unique<MessageDialog>(kind, caption, text);
+    }
+    DialogResult const result = dialog->Run();
+    ServerCall call;
+    dialog.reset();
+    return result;
 }
 
 }

@@ -12,14 +12,18 @@ namespace {
 
 class MainWindow final : public Fl_Window {
 public:
-    explicit MainWindow(FormSettings const& settings)
+    MainWindow(DesktopWindow const& settings, std::string const& application_title)
         : Fl_Window(settings.client_width, settings.client_height)
         , on_close_(settings.on_close)
+        , context_(settings.context)
+        , caption_(settings.caption ? settings.caption : "")
+        , icon_caption_(settings.skip_taskbar ? application_title : caption_)
     {
         end();
-        copy_label(settings.caption.c_str());
-        if (!settings.window_class.empty())
-            xclass(settings.window_class.c_str());
+        // What a taskbar shows for the minimised window is its icon name.
+        label(caption_.c_str(), icon_caption_.c_str());
+        if (settings.window_class && *settings.window_class)
+            xclass(settings.window_class);
         callback(Closed, this);
     }
 
@@ -29,17 +33,20 @@ private:
     {
         auto* self = static_cast<MainWindow*>(window);
         if (Fl::event() == FL_CLOSE && self->on_close_)
-            self->on_close_();
+            self->on_close_(self->context_);
     }
 
-    std::function<void()> on_close_;
+    void (*on_close_)(void*);
+    void* context_;
+    std::string caption_;
+    std::string icon_caption_;
 };
 
 }
 
-std::unique_ptr<Fl_Window> ShowDesktopMainWindow(FormSettings const& settings)
+std::unique_ptr<Fl_Window> ShowDesktopMainWindow(DesktopWindow const& settings, std::string const& application_title)
 {
-    auto window = std::make_unique<MainWindow>(settings);
+    auto window = std::make_unique<MainWindow>(settings, application_title);
     if (settings.dialog_frame)
         window->size_range(window->w(), window->h(), window->w(), window->h());
     if (settings.centered) {
@@ -57,8 +64,6 @@ std::unique_ptr<Fl_Window> ShowDesktopMainWindow(FormSettings const& settings)
         Window const xid = fl_xid(window.get());
         if (settings.dialog_frame)
             SetFixedDialogFrame(fl_display, xid);
-        if (settings.skip_taskbar)
-            SetSkipTaskbar(fl_display, xid);
     });
     if (settings.busy_cursor)
         window->default_cursor(FL_CURSOR_WAIT);

@@ -12,7 +12,8 @@ namespace {
 
 char const Bindfs[] = "/usr/bin/bindfs";
 
-// FUSE 2 and FUSE 3 name their unmount tool differently; "" when neither is there.
+}
+
 std::string Fusermount()
 {
     for (char const* tool : { "/usr/bin/fusermount", "/usr/bin/fusermount3", "/bin/fusermount", "/bin/fusermount3" }) {
@@ -20,8 +21,6 @@ std::string Fusermount()
             return tool;
     }
     return "";
-}
-
 }
 
 std::string BindMount::Unavailable()
@@ -52,6 +51,21 @@ BindMount::BindMount(std::string const& store, std::string const& mount)
 BindMount::~BindMount()
 {
     RunProgram(Fusermount(), { "fusermount", "-u", mount_ });
+}
+
+std::string const& BindfsUnavailable()
+{
+    static std::string const reason = BindMount::Unavailable();
+    return reason;
+}
+
+std::shared_ptr<BindMount> MountFuse(std::string const& folder)
+{
+    if (!BindfsUnavailable().empty())
+        return nullptr;
+    std::filesystem::create_directory(folder + "/store");
+    std::filesystem::create_directory(folder + "/fuse");
+    return std::make_shared<BindMount>(folder + "/store", folder + "/fuse");
 }
 
 }

@@ -1,9 +1,13 @@
 #pragma once
 // A folder without unnamed temporary files, as FUSE, NFS and SMB mounts are:
 // bindfs shows a scratch folder at a second place through FUSE.
+#include <memory>
 #include <string>
 
 namespace testing_support {
+
+// FUSE 2 and FUSE 3 name their unmount tool differently; "" when neither is there.
+std::string Fusermount();
 
 class BindMount {
 public:
@@ -19,5 +23,12 @@ public:
 private:
     std::string mount_;
 };
+
+// BindMount::Unavailable, asked once.
+std::string const& BindfsUnavailable();
+
+// store/ in the folder shown at fuse/ (both made here), a folder without
+// unnamed temporary files; null when bindfs cannot mount here.
+std::shared_ptr<BindMount> MountFuse(std::string const& folder);
 
 }

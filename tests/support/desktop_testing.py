@@ -107,8 +107,20 @@ class Desktop:
     def wait_window(self, name):
         return poll(lambda: self.windows(name), "a window named " + name)[0]
 
+    def wait_mapped_window(self, name):
+        """The first mapped window whose title matches: the application's
+        minimised window may carry a dialog's caption too."""
+        return poll(lambda: self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False).split(),
+                    "a mapped window named " + name)[0]
+
     def prop(self, window, *names):
         return self.run("xprop", "-id", window, *names, check=False)
+
+    def taskbar_entries(self):
+        """Ids of the windows a taskbar lists: those the manager manages that
+        do not ask to be left out of it."""
+        managed = re.findall(r"0x[0-9a-f]+", self.run("xprop", "-root", "_NET_CLIENT_LIST"))
+        return [str(int(w, 16)) for w in managed if "SKIP_TASKBAR" not in self.prop(w, "_NET_WM_STATE")]
 
     def focused(self):
         return self.run("xdotool", "getwindowfocus", check=False).strip()

@@ -85,6 +85,9 @@ RunResult RunProgram(std::string const& program, std::vector<std::string> const&
         ::dup2(err_pipe[1], 2);
         int devnull = ::open("/dev/null", O_RDONLY);
         ::dup2(devnull, 0);
+        // Only the three standard streams, as from a shell, whatever the
+        // test runner left open: limits on descriptors count from there.
+        ::close_range(3, ~0U, 0);
         for (auto const& name : options.unset_env)
             ::unsetenv(name.c_str());
         for (auto const& kv : options.set_env)

@@ -1,6 +1,6 @@
 // Reports, from the Windows side, the windows another program shows: its
-// status window (found by its class, TfrmTilescribe) and the message box of
-// a caption. One line each, "name=value" pairs, or "none" when there is no
+// status window (found by its class, TfrmTilescribe), the application's
+// window that owns it, and the message box of a caption. One line each, "name=value" pairs, or "none" when there is no
 // such window. (Where a window goes when restored, and its icons and cursor,
 // Wine answers only to the program that owns them; the test sees those on
 // the X side.)
@@ -42,6 +42,16 @@ void ReportStatusWindow()
     std::printf("status caption=%s visible=%s iconic=%s taskbar=%s fixed_frame=%s enabled=%s\n", Text(w).c_str(),
         Flag(::IsWindowVisible(w)).c_str(), Flag(::IsIconic(w)).c_str(), Flag(taskbar).c_str(),
         Flag(fixed_frame).c_str(), Flag(::IsWindowEnabled(w)).c_str());
+    HWND const owner = ::GetWindow(w, GW_OWNER);
+    if (!owner) {
+        std::puts("application none");
+        return;
+    }
+    // A visible window without an owner has a taskbar button.
+    bool const button = ::IsWindowVisible(owner) && !::GetWindow(owner, GW_OWNER)
+        && !(::GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    std::printf("application caption=%s taskbar=%s iconic=%s\n", Text(owner).c_str(), Flag(button).c_str(),
+        Flag(::IsIconic(owner)).c_str());
 }
 
 void ReportMessageBox(std::wstring const& caption)

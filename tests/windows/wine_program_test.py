@@ -76,24 +76,42 @@ class TheExecutable(unittest.TestCase):
 
     def test_package_holds_the_program_its_papers_and_maps(self):
         with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
-            shutil.copy(EXE, build)
-            render = os.path.join(os.path.dirname(EXE), "tilescribe-render.exe")
-            shutil.copy(render, build)
-            zips = []
-            for _ in range(2):
-                subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
-                               capture_output=True)
-                with open(os.path.join(build, "tilescribe-windows-x86_64.zip"), "rb") as f:
-                    zips.append(f.read())
+            zips = [read_bytes(make_zip(build)) for _ in range(2)]
             self.assertEqual(zips[0], zips[1], "the same files give the same zip")
-            with zipfile.ZipFile(os.path.join(build, "tilescribe-windows-x86_64.zip")) as z:
-                maps = sorted("tilescribe/examples/" + n for n in os.listdir(os.path.join(SOURCE_DIR, "examples"))
-                              if n.endswith(".map"))
-                self.assertEqual(z.namelist(), sorted(["tilescribe/README.md", "tilescribe/docs/map-format.md",
-                                                       "tilescribe/tilescribe.exe", "tilescribe/tilescribe-render.exe",
-                                                       *maps]))
-                with open(EXE, "rb") as f:
-                    self.assertEqual(z.read("tilescribe/tilescribe.exe"), f.read())
+            with zipfile.ZipFile(make_zip(build)) as z:
+                maps = ["tilescribe/examples/" + n for n in source_files("examples", ".map")]
+                docs = ["tilescribe/docs/" + n for n in source_files("docs", ".md", ".png")]
+                papers = ["tilescribe/README.md", "tilescribe/LICENSE", "tilescribe/render.cmd", "tilescribe/render.ps1"]
+                programs = ["tilescribe/tilescribe.exe", "tilescribe/tilescribe-render.exe"]
+                self.assertEqual(z.namelist(), sorted([*programs, *papers, *docs, *maps]))
+                self.assertEqual(z.read("tilescribe/tilescribe.exe"), read_bytes(EXE))
+                self.assertEqual(z.read("tilescribe/LICENSE"), read_bytes(os.path.join(SOURCE_DIR, "LICENSE")))
+                # Every relative link of the README leads to a file in the zip.
+                links = re.findall(r"\]\(([^)\s#]+)", z.read("tilescribe/README.md").decode())
+                self.assertTrue(links)
+                for link in links:
+                    if "://" not in link:
+                        self.assertIn("tilescribe/" + link, z.namelist())
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def source_files(folder, *endings):
+    """The names of the files in a folder of the sources that end so, sorted."""
+    return sorted(n for n in os.listdir(os.path.join(SOURCE_DIR, folder)) if n.endswith(endings))
+
+
+def make_zip(build):
+    """Packs EXE and tilescribe-render.exe beside it with the package script
+    in a scratch build folder; returns the zip's path."""
+    shutil.copy(EXE, build)
+    shutil.copy(os.path.join(os.path.dirname(EXE), "tilescribe-render.exe"), build)
+    subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
+                   capture_output=True)
+    return os.path.join(build, "tilescribe-windows-x86_64.zip")
 
 
 class Headless(unittest.TestCase):
@@ -168,7 +186,6 @@ class Headless(unittest.TestCase):
             ["Y", "map.map", "out.bmp", "0", "0", "4", "1"],
             ["Y", "map.map", "map.map", "0", "0", "1", "1"],
             ["Y", "map.map", "folder", "0", "0", "1", "1"],
-            ["Y", "map.map", "no folder/out.bmp", "0", "0", "1", "1"],
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -190,9 +207,9 @@ class Headless(unittest.TestCase):
             ("kept.bmp", unexpected("tilescribe", 'Unable to create file "kept.bmp"')),
             ("MAP.MAP", same_as_input.format("MAP.MAP")),
             (".\\map.map", same_as_input.format(".\\map.map")),
-            ("NUL", unexpected("tilescribe", 'Unable to create file "NUL"')),
             ("folder\\", unexpected("tilescribe", 'Unable to create file "folder\\"')),
-        ]
+        ] + [(device, unexpected("tilescribe", f'Unable to create file "{device}"'))
+             for device in ["NUL", "CON", "LPT1", "con.bmp", "CONIN$", "aux .txt"]]
         os.mkdir(self.path("folder"))
         for output, message in cases:
             with self.subTest(output=output):
@@ -205,12 +222,17 @@ class Headless(unittest.TestCase):
                 self.assertEqual(self.read("map.map"), map_bytes(4, 4))
                 self.assertEqual(leftovers(self.dir, ["map.map", "kept.bmp", "folder"]), [])
                 os.chmod(self.path("kept.bmp"), 0o644)
+        # With the system's cause, in its own words.
+        result = self.windows_run("Y", "map.map", "no folder\\out.bmp", "0", "0", "1", "1")
+        self.assertRegex(result.stderr.decode(), r'^tilescribe: Unable to create file "no folder\\out\.bmp": \w.*\.\n')
 
     @contextmanager
-    def held(self, name):
-        """Another program holds the file open, sharing only reading."""
-        holder = subprocess.Popen(["wine", HOLD_FILE, name], cwd=self.dir, env=self.env, stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, text=True)
+    def held(self, name, how=None):
+        """Another program holds the file open for reading, sharing only
+        reading; or for writing ("write"); or for reading, sharing reading
+        and deleting ("delete")."""
+        holder = subprocess.Popen(["wine", HOLD_FILE, name, *([how] if how else [])], cwd=self.dir, env=self.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         try:
             self.assertEqual(holder.stdout.readline(), "held\n")
             yield
@@ -219,21 +241,63 @@ class Headless(unittest.TestCase):
 
     def test_files_another_program_holds_open(self):
         """An output held open is refused before anything is written, and
-        kept; a map held open cannot be read, with the system's reason."""
+        kept; a map that another program reads is read too; a map held open
+        for writing cannot be read, and the message names it and gives the
+        system's reason."""
         self.write("map.map", map_bytes(4, 4))
         self.write("held.bmp", b"old")
         with self.held("held.bmp"):
             result = self.windows_run("Y", "map.map", "held.bmp", "0", "0", "1", "1")
         self.assertEqual((result.returncode, result.stdout), (0, b""))
-        self.assertEqual(result.stderr.decode(), unexpected("tilescribe", 'Unable to create file "held.bmp"'))
+        self.assertRegex(result.stderr.decode().split("\n")[0], r'^tilescribe: Unable to create file "held.bmp": \w.*\.$')
         self.assertEqual(self.read("held.bmp"), b"old")
         with self.held("map.map"):
+            result = self.windows_run("Y", "map.map", "read.bmp", "0", "0", "1", "1")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+        with self.held("map.map", "write"):
             result = self.windows_run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
         self.assertEqual((result.returncode, result.stdout), (0, b""))
-        reason = result.stderr.decode().split("\n")[0]
-        self.assertRegex(reason, r"^tilescribe: \w.*\.$")
-        self.assertNotIn("Unable", reason)
-        self.assertEqual(leftovers(self.dir, ["map.map", "held.bmp"]), [])
+        self.assertRegex(result.stderr.decode().split("\n")[0], r'^tilescribe: Unable to open file "map.map": \w.*\.$')
+        self.assertEqual(leftovers(self.dir, ["map.map", "held.bmp", "read.bmp"]), [])
+
+    def test_old_output_held_with_delete_sharing_goes(self):
+        """An old output that another program holds open, letting it be
+        deleted, is gone from its name after a failed run, as on Linux, and
+        from the folder once that program closes it."""
+        self.write("map.map", map_bytes(4, 4))
+        self.write("out.bmp", b"old")
+        with self.held("out.bmp", "delete"):
+            result = self.windows_run("Y", "none.map", "out.bmp", "0", "0", "1", "1")
+            self.assertNotIn("out.bmp", os.listdir(self.dir))
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+        self.assertEqual(leftovers(self.dir, ["map.map"]), [])
+
+    def test_map_that_is_a_device(self):
+        self.write("map.map", map_bytes(4, 4))
+        for device in ["AUX", "COM1", "con.map"]:
+            with self.subTest(device=device):
+                result = self.windows_run("Y", device, "out.bmp", "0", "0", "1", "1")
+                self.assertEqual((result.returncode, result.stdout), (0, b""))
+                self.assertEqual(result.stderr.decode(),
+                                 unexpected("tilescribe", f'Unable to open file "{device}": it is a device, not a file'))
+                self.assertEqual(leftovers(self.dir, ["map.map"]), [])
+
+    def test_concurrent_runs(self):
+        """Many runs at once read one map, and write one output name: each
+        succeeds, and the output is a whole picture."""
+        self.write("map.map", map_bytes(6, 6))
+        runs = [subprocess.Popen(["wine", EXE, "Y", "map.map", output, "0", "0", "4", "4"], cwd=self.dir, env=self.env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                for n in range(16) for output in (f"own{n}.bmp", "shared.bmp")]
+        results = [(run.wait(timeout=DEADLINE * 6), run.stdout.read(), run.stderr.read()) for run in runs]
+        for run in runs:
+            run.stdout.close()
+            run.stderr.close()
+        self.assertEqual(results, [(0, b"", b"")] * len(runs))
+        # 5 x 5 cells of 40 pixels, 3 bytes each, behind the 54-byte headers.
+        for name in ["shared.bmp"] + [f"own{n}.bmp" for n in range(16)]:
+            self.assertEqual(len(self.read(name)), 54 + 200 * 200 * 3)
+        self.assertEqual(leftovers(self.dir, ["map.map", "shared.bmp"] + [f"own{n}.bmp" for n in range(16)]), [])
 
     def test_leftover_temporaries_go(self):
         """A temporary that a killed run left goes with the next run into the
@@ -275,6 +339,31 @@ class Headless(unittest.TestCase):
             self.assertEqual(len(self.read(output)), 54 + 120 * 3 * 80, output)
 
 
+    def test_render_cmd_of_the_zip(self):
+        """The zip's render.cmd, run as cmd runs it: it waits for the picture
+        and says whether there is one."""
+        with zipfile.ZipFile(make_zip(self.dir)) as z:
+            z.extractall(self.dir)
+        folder = self.path("tilescribe")
+        self.linux_run("Y", os.path.join(folder, "examples", "medium.map"), "linux.bmp", "0", "0", "-1", "-1")
+        for kind in ["drawn", "no map"]:
+            with self.subTest(kind=kind):
+                if kind == "no map":
+                    os.remove(os.path.join(folder, "examples", "medium.map"))
+                result = subprocess.run(["wine", "cmd", "/c", "render.cmd"], cwd=folder, env=self.env,
+                                        capture_output=True, timeout=DEADLINE * 3)
+                out = os.path.join(folder, "medium.bmp")
+                if kind == "drawn":
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertIn(b"Written: ", result.stdout)
+                    self.assertEqual(read_bytes(out), self.read("linux.bmp"))
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn(b"No picture was written", result.stdout)
+                    self.assertIn(b"medium.map", result.stderr)
+                    self.assertFalse(os.path.exists(out), "the old picture is gone")
+
+
 class OnADesktop(DesktopCase):
     """Real windows: Xvfb with openbox, and a Wine prefix whose desktop is it."""
     LAUNCHER = ["wine"]
@@ -308,7 +397,7 @@ class OnADesktop(DesktopCase):
         and buttons; the status window waits minimised and disabled, with
         no taskbar button."""
         d = self.desktop
-        dialog = d.wait_window("^" + re.escape(caption) + "$")
+        dialog = d.wait_mapped_window("^" + re.escape(caption) + "$")
         poll(lambda: d.focused() == dialog, "the dialog to have the focus")
         windows = self.probe_windows(caption)
         self.assertEqual(windows["box"], {"visible": "1", "owner": "none", "foreground": "1", "topmost": "1",
@@ -328,6 +417,16 @@ class OnADesktop(DesktopCase):
         self.wait_for_icon(dialog, icon_drawn, shot)
         return dialog
 
+    def check_taskbar(self, title, caption):
+        """The application's one taskbar button: its own window, minimised and
+        captioned with the title; the status window has none."""
+        self.assertEqual(self.probe_windows(caption)["application"], {"caption": title, "taskbar": "1", "iconic": "1"})
+        d = self.desktop
+        entries = [w for w in d.taskbar_entries() if f'WM_ICON_NAME(STRING) = "{title}"' in d.prop(w, "WM_ICON_NAME")
+                   and "window state: Iconic" in d.prop(w, "WM_STATE")]
+        self.assertEqual(len(entries), 1)
+        self.assertNotIn(d.wait_window(STATUS_NAME), d.taskbar_entries())
+
     # The program's own dialogs: name, executable name, arguments, caption,
     # text, icon, buttons, whether an existing output file survives.
     def program_cases(self):
@@ -345,6 +444,7 @@ class OnADesktop(DesktopCase):
             for answer in (ENTER, ESCAPE, CLOSE_BOX):
                 def check():
                     self.check_dialog(caption, text, icon, buttons, shots.pop(caption, None))
+                    self.check_taskbar(os.path.splitext(exe)[0], caption)
                 with self.subTest(case=name, answer=answer):
                     self.assertEqual(self.answer_program_dialog(binary, args, answer, check), output_kept)
 

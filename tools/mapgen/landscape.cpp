@@ -1,6 +1,9 @@
 #include "tools/mapgen/landscape.h"
 
+#include "tools/mapgen/grid.h"
 #include "tools/mapgen/noise.h"
+#include "tools/mapgen/rivers.h"
+#include "tools/mapgen/roads.h"
 
 #include <algorithm>
 #include <array>
@@ -20,23 +23,18 @@ constexpr std::array<Terrain, 6> Levels = {
 constexpr int WaterLevel = 0, SandLevel = 1, GrassLevel = 2, EarthLevel = 3, RockLevel = 4, LavaLevel = 5;
 
 // Salts: one noise field per purpose.
-enum Salt : uint64_t { ElevationSalt = 100, LavaSalt = 200, DrySalt = 300, PavingSalt = 400 };
-
-struct Grid {
-    int w, h; // corners across and down
-    std::vector<int> values;
-    int& operator()(int x, int y) { return values[size_t(y * w + x)]; }
-    int operator()(int x, int y) const { return values[size_t(y * w + x)]; }
-};
+enum Salt : uint64_t { ElevationSalt = 100, LavaSalt = 200, DrySalt = 300, StonySalt = 400 };
 
 // The spacing of the largest landscape features, in grid points: a small map
 // shows one bay or island, a large one several.
 int FeatureSpacing(int width, int height) { return std::clamp(std::max(width, height) / 3, 8, 40); }
 
-// Fractal height with the borders pulled down towards the sea.
+// Fractal height, its shapes bent by warping, with the borders pulled down
+// towards the sea.
 int ShapedElevation(uint64_t seed, int x, int y, int width, int height)
 {
-    int const e = FractalNoise(seed, ElevationSalt, x, y, FeatureSpacing(width, height), 4);
+    int const spacing = FeatureSpacing(width, height);
+    int const e = WarpedNoise(seed, ElevationSalt, x, y, spacing, 5, spacing / 2);
     int64_t const dx = int64_t(2 * x - width) * 1000 / std::max(width, 1);
     int64_t const dy = int64_t(2 * y - height) * 1000 / std::max(height, 1);
     int64_t const d2 = (dx * dx + dy * dy) / 1000; // 0 at the centre, 1000 at a side's middle
@@ -54,7 +52,7 @@ int LevelOf(uint64_t seed, int x, int y, int elevation)
         return GrassLevel;
     if (elevation < RockFrom)
         return EarthLevel;
-    if (elevation >= LavaFrom && ValueNoise(seed, LavaSalt, x, y, 5) > 49000)
+    if (elevation >= LavaFrom && WarpedNoise(seed, LavaSalt, x, y, 8, 3, 4) > 40000)
         return LavaLevel;
     return RockLevel;
 }
@@ -115,7 +113,7 @@ void AddPatches(Landscape& land, uint64_t seed, uint64_t salt, int spacing, int 
     std::vector<uint8_t> marked(size_t(w * h), 0);
     for (int y = 1; y + 1 < h; ++y)
         for (int x = 1; x + 1 < w; ++x) {
-            if (FractalNoise(seed, salt, x, y, spacing, 2) <= threshold)
+            if (WarpedNoise(seed, salt, x, y, spacing, 3, std::max(2, spacing / 2)) <= threshold)
                 continue;
             bool all_base = true;
             for (int ny = y - 1; ny <= y + 1; ++ny)
@@ -160,6 +158,7 @@ Landscape MakeLandscape(uint64_t seed, int width, int height)
             elevation(x, y) = ShapedElevation(seed, x, y, width, height);
             level(x, y) = LevelOf(seed, x, y, elevation(x, y));
         }
+    CarveRivers(level, elevation, seed, WaterLevel);
     LimitSteps(level);
     while (SplitDiagonals(level, elevation))
         LimitSteps(level);
@@ -170,7 +169,8 @@ Landscape MakeLandscape(uint64_t seed, int width, int height)
 
     int const spacing = FeatureSpacing(width, height);
     AddPatches(land, seed, DrySalt, std::max(4, spacing / 3), 44000, Terrain::Grass, Terrain::Earth);
-    AddPatches(land, seed, PavingSalt, 6, 49500, Terrain::Grass, Terrain::Paving);
+    AddPatches(land, seed, StonySalt, std::max(4, spacing / 4), 50000, Terrain::Grass, Terrain::Rock);
+    LayRoads(land, seed);
     return land;
 }
 

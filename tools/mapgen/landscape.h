@@ -35,10 +35,11 @@ struct Landscape {
     }
 };
 
-// Rolling land from fractal noise, sea towards the borders, beaches, grass,
-// earth on the slopes, rock on the heights with a little lava, dry earth and
-// paved patches in the grass. Every cell's corner pattern is one that a
-// terrain tile shows: at most two terrains, never diagonally opposite.
+// Rolling land from warped fractal noise, sea towards the borders, winding
+// beaches, grass, earth on the slopes, rock on the heights with pools of
+// lava, rivers from the lakes to the sea, dry earth and stony outcrops in
+// the grass and paved roads across it. Every cell's corner pattern is one
+// that a terrain tile shows: at most two terrains, never diagonally opposite.
 Landscape MakeLandscape(uint64_t seed, int width, int height);
 
 // A cell pattern that no tile shows: two terrains on opposite corners.

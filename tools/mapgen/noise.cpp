@@ -47,4 +47,24 @@ int FractalNoise(uint64_t seed, uint64_t salt, int x, int y, int spacing, int oc
     return int(sum / weights);
 }
 
+int WarpedNoise(uint64_t seed, uint64_t salt, int x, int y, int spacing, int octaves, int warp)
+{
+    // Read on a lattice Fine times finer, so that a move of a fraction of a
+    // grid point counts.
+    constexpr int Fine = 16;
+    auto offset = [&](uint64_t warp_salt) {
+        int64_t const n = FractalNoise(seed, warp_salt, x, y, spacing, 2) - NoiseMax / 2;
+        return int(n * 2 * warp * Fine / NoiseMax);
+    };
+    int const dx = offset(salt + 50);
+    int const dy = offset(salt + 60);
+    return FractalNoise(seed, salt, x * Fine + dx, y * Fine + dy, spacing * Fine, octaves);
+}
+
+int Contour(uint64_t seed, uint64_t salt, int x, int y)
+{
+    int const n = WarpedNoise(seed, salt, x, y, 12, 2, 5) - NoiseMax / 2;
+    return n < 0 ? -n : n;
+}
+
 }

@@ -15,4 +15,13 @@ int ValueNoise(uint64_t seed, uint64_t salt, int x, int y, int spacing);
 // one before, starting at `spacing`; 0..NoiseMax.
 int FractalNoise(uint64_t seed, uint64_t salt, int x, int y, int spacing, int octaves);
 
+// FractalNoise read at a point that two smoother noise fields move by up to
+// `warp` grid points, so that its shapes bend and wind instead of lining up
+// with the lattice; 0..NoiseMax.
+int WarpedNoise(uint64_t seed, uint64_t salt, int x, int y, int spacing, int octaves, int warp);
+
+// How far a warped noise field lies from its middle value, 0..NoiseMax / 2:
+// low along winding lines, for paths to follow.
+int Contour(uint64_t seed, uint64_t salt, int x, int y);
+
 }
