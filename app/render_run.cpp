@@ -69,7 +69,7 @@ void LoadMap(TMapData& map, std::string const& name)
     } catch (platform::EMapFormatError const& e) {
         Fail(RenderStatus::BadMap, e.what());
     } catch (platform::EInOutError const& e) {
-        Fail(RenderStatus::BadMap, name + ": " + e.what());
+        Fail(RenderStatus::BadMap, e.what()); // names the file and the cause
     }
 }
 

@@ -50,8 +50,14 @@ install(FILES ${PACKAGE_FILES}/compressed/tilescribe.1.gz ${PACKAGE_FILES}/compr
 # have here, so that every link of the installed copies leads to a file.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${PACKAGE_FILES}/copyright
   ${PACKAGE_FILES}/compressed/changelog.gz DESTINATION ${DOC_DIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${DOC_DIR}/docs
-  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+# The developers' plans and the artwork's before-and-after pictures stay in
+# the source tree.
+file(GLOB USER_DOCUMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png)
+set(DEVELOPER_DOCUMENTS architecture.md desktop-module.md)
+foreach(name ${DEVELOPER_DOCUMENTS})
+  list(REMOVE_ITEM USER_DOCUMENTS ${CMAKE_SOURCE_DIR}/docs/${name})
+endforeach()
+install(FILES ${USER_DOCUMENTS} DESTINATION ${DOC_DIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tilescribe)

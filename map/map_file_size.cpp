@@ -10,7 +10,7 @@ std::string MissingFromMapFile(std::string const& name, int32_t width, int32_t h
     std::error_code error;
     uint64_t const size = std::filesystem::file_size(platform::PathFromUtf8(name), error);
     if (error)
-        throw platform::EInOutError(error.message());
+        throw platform::EInOutError("Unable to read the size of file \"" + name + "\": " + error.message());
     if (size < MapHeaderBytes)
         return "ends before its header: " + std::to_string(size) + " of " + std::to_string(MapHeaderBytes) + " bytes";
     uint64_t const complete = CompleteMapFileSize(width, height);

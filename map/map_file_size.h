@@ -14,6 +14,6 @@ inline uint64_t CompleteMapFileSize(int32_t width, int32_t height)
 
 // What is missing from a map file whose header states width x height cells,
 // as one phrase ("ends before its header: 5 of 8 bytes"), or "" when the
-// file holds its header and every record. Raises EInOutError with the
-// system's text when the file's size cannot be read.
+// file holds its header and every record. Raises EInOutError "Unable to
+// read the size of file "NAME": <cause>" when the file's size cannot be read.
 std::string MissingFromMapFile(std::string const& name, int32_t width, int32_t height);

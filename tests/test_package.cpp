@@ -42,13 +42,18 @@ std::vector<std::string> FilesBelow(std::string const& root)
 }
 
 // The documents of docs/ that are installed beside the README, by name:
-// the texts and the pictures they show.
+// the texts and the pictures they show, but not the developers' own
+// documents (a comma-separated list from the build).
 std::vector<std::string> InstalledDocuments()
 {
+    std::string const developers = std::string(",") + DEVELOPER_DOCUMENTS + ",";
     std::vector<std::string> names;
-    for (auto const& entry : fs::directory_iterator(Source + "/docs"))
-        if (entry.path().extension() == ".md" || entry.path().extension() == ".png")
-            names.push_back(entry.path().filename().string());
+    for (auto const& entry : fs::directory_iterator(Source + "/docs")) {
+        std::string const name = entry.path().filename().string();
+        if ((entry.path().extension() == ".md" || entry.path().extension() == ".png")
+            && developers.find("," + name + ",") == std::string::npos)
+            names.push_back(name);
+    }
     return names;
 }
 

@@ -195,7 +195,7 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
         { "empty", { "$/empty.map" }, 3, "$/empty.map: ends before its header: 0 of 8 bytes" },
         { "cut short", { "$/short.map" }, 3, "$/short.map: ends before its records: a map of 10 x 10 cells takes 2308 bytes, the file holds 2000" },
         { "too large", { "$/huge.map" }, 3, "Map file \"$/huge.map\" states a map of 230 x 4 cells; the limit is 220 x 220 cells, with at least 1 column" },
-        { "unreadable", { "$/secret.map", "-o", "-" }, 3, "$/secret.map: Permission denied", as_nobody },
+        { "unreadable", { "$/secret.map", "-o", "-" }, 3, "Unable to open file \"$/secret.map\": Permission denied", as_nobody },
         { "outside", { "--region", "0,0,9,3", "$/good.map" }, 4,
             "$/good.map: region 0,0,9,3 is out of range: a map of 10 x 10 cells is drawn from columns 0..8 and rows 0..8, at least two of each" },
         { "one column", { "--region", "2,2,2,5", "$/good.map", "--minimap" }, 4,
