@@ -99,6 +99,8 @@ contact-sheet: tools
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@bench/run_benchmarks.sh $(BUILD)
+	@scripts/install-deps.sh bench
+	@bench/render_command_bench.sh $(BUILD)
 
 # The Windows build: MinGW-w64 cross-compiles build-windows/tilescribe.exe,
 # and its tests run under Wine, beside the Linux program for comparison.
@@ -111,14 +113,14 @@ windows: configure deps-windows
 	@cmake --build $(BUILD) -j $(JOBS) --target imagelist
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET)
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render
 
 # A zip of the executable, the README, the map format and the example maps.
 windows-package: windows
 	@scripts/windows-package.sh $(WINDOWS_BUILD)
 
 test-windows: windows
-	@cmake --build $(BUILD) -j $(JOBS) --target tilescribe
+	@cmake --build $(BUILD) -j $(JOBS) --target tilescribe tilescribe-render
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 

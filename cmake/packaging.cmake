@@ -31,7 +31,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/copyright.in ${PACKAGE_FILES}/copyright
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 
 set(COMPRESSED_FILES)
-foreach(source ${CMAKE_SOURCE_DIR}/docs/tilescribe.1 ${PACKAGE_FILES}/changelog)
+foreach(source ${CMAKE_SOURCE_DIR}/docs/tilescribe.1 ${CMAKE_SOURCE_DIR}/docs/tilescribe-render.1 ${PACKAGE_FILES}/changelog)
   get_filename_component(name ${source} NAME)
   set(copy ${PACKAGE_FILES}/compressed/${name})
   add_custom_command(OUTPUT ${copy}.gz
@@ -43,8 +43,9 @@ foreach(source ${CMAKE_SOURCE_DIR}/docs/tilescribe.1 ${PACKAGE_FILES}/changelog)
 endforeach()
 add_custom_target(package_files ALL DEPENDS ${COMPRESSED_FILES})
 
-install(TARGETS tilescribe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PACKAGE_FILES}/compressed/tilescribe.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS tilescribe tilescribe-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PACKAGE_FILES}/compressed/tilescribe.1.gz ${PACKAGE_FILES}/compressed/tilescribe-render.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The README and the documents and pictures it links to, in the folders they
 # have here, so that every link of the installed copies leads to a file.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${PACKAGE_FILES}/copyright
@@ -67,6 +68,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 24-bit BMP picture: one 40 x 40 terrain tile per cell, with trees and other
 objects drawn over the terrain when asked. It is meant for scripts and other
 programs, which start it with seven arguments and look for the output file.
+tilescribe-render draws the same pictures for scripts and galleries: options
+as other commands take them, PNG, WebP or BMP, thumbnails, standard output,
+and an exit status for each kind of failure.
 All of its artwork is carried inside the program.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

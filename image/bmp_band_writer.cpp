@@ -1,7 +1,5 @@
 #include "image/bmp_band_writer.h"
 
-#include "image/bmp_encoder.h"
-
 #include <algorithm>
 
 namespace image {
@@ -10,21 +8,9 @@ void SaveBitmapInBands(ByteSink& sink, int width, int height, int band_height, D
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    band_height = std::clamp(band_height, 1, height);
-
-    sink.Write(EncodeBmpHeaders(width, height));
-    // One band at a time: drawn, then written while it is still in the
-    // processor's cache. A file sink sets the disk to work on what is
-    // written meanwhile, so the disk, not the drawing, sets the pace.
-    TBitmap band;
-    for (int bottom = height; bottom > 0;) {
-        int const top = std::max(bottom - band_height, 0);
-        if (band.Empty() || band.Height() != bottom - top)
-            band.SetSize(width, bottom - top);
-        draw(band, top);
-        sink.Write(band.StoredRows());
-        bottom = top;
-    }
+    // A file sink sets the disk to work on what is written while the next
+    // band is drawn, so the disk, not the drawing, sets the pace.
+    EncodeInBands(width, height, band_height, *MakeBmpEncoder(width, height, sink), draw);
 }
 
 }

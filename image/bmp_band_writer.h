@@ -3,14 +3,9 @@
 // only one band is ever held in memory, whatever the picture's size.
 #include "image/bitmap.h"
 #include "image/byte_sink.h"
-
-#include <functional>
+#include "image/picture_encoder.h"
 
 namespace image {
-
-// Draws rows top .. top + band.Height() - 1 of the picture into band, which
-// has the picture's width.
-using DrawBand = std::function<void(TBitmap& band, int top)>;
 
 // Writes a width x height picture as a BMP file to the sink. The bands are
 // drawn bottom band first, the order in which the file stores its rows,

@@ -70,6 +70,10 @@ public:
     // Copies the 40 x 40 square at the top-left of Tile to (X, Y) of Band,
     // whose top row is row Top of the region picture.
     void DrawTile(image::TBitmap& Band, int32_t Top, int32_t X, int32_t Y, image::TBitmap const& Tile);
+    // Whether RenderRegion accepts the rectangle: the map's last column and
+    // last row are never drawn, and a rectangle spans at least two columns
+    // and two rows.
+    bool RegionInRange(int32_t StartX, int32_t StartY, int32_t EndX, int32_t EndY) const;
     // Checks the rectangle (command-line coordinates, counted from 0) and
     // sets RegionBitmap to the picture of its terrain and, when ShowTrees is
     // "Y" or "y", its objects.

@@ -35,13 +35,14 @@ void TMapData::DrawTile(image::TBitmap& Band, int32_t Top, int32_t X, int32_t Y,
     Band.CopyRect({ X, Y - Top, X + CellSize, Y - Top + CellSize }, Tile, { 0, 0, CellSize, CellSize });
 }
 
+bool TMapData::RegionInRange(int32_t StartX, int32_t StartY, int32_t EndX, int32_t EndY) const
+{
+    return StartX >= 0 && StartY >= 0 && StartX < EndX && StartY < EndY && EndX < MapWidth - 1 && EndY < MapHeight - 1;
+}
+
 void TMapData::RenderRegion(int32_t StartX, int32_t StartY, int32_t EndX, int32_t EndY, std::string const& ShowTrees)
 {
-    // The map's last column and last row are never drawn, and a rectangle
-    // spans at least two columns and two rows.
-    bool const in_range = StartX >= 0 && StartY >= 0 && StartX < EndX && StartY < EndY
-        && EndX < MapWidth - 1 && EndY < MapHeight - 1;
-    if (!in_range) {
+    if (!RegionInRange(StartX, StartY, EndX, EndY)) {
         platform::ShowErrorMessage(std::string("Error: X Y paramiters are out of range. ") + Usage);
         platform::Application.Terminate();
         return;

@@ -5,18 +5,23 @@
 #   scripts/install-deps.sh test      all of that, and what the tests, benchmarks,
 #                                     fuzzing, artwork sheets and make lint use (the default)
 #   scripts/install-deps.sh windows   the Windows build, and Wine to test it
+#   scripts/install-deps.sh bench     tilescribe-render's benchmark beside tmxrasterizer
 # Packages are installed without their recommendations, so every package a
 # task uses is named here.
 set -e
 # libfltk1.3-dev's CMake file names fluid, a recommendation we leave out:
 # CMakeLists.txt finds FLTK by its header and library instead.
-BUILD="cmake make g++ libfltk1.3-dev libx11-dev"
+# tilescribe-render writes PNG through libpng and WebP through libwebp.
+BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libwebp-dev"
 # CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
 # tells binaries from other files with file; lintian checks the package.
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
 clang-format clang-tidy"
+# tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its
+# own, so that `make test` does not install Qt.
+BENCH="hyperfine time imagemagick python3 tiled"
 # MinGW-w64, GoogleTest's sources to build with it, and zip for the package;
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.
 WINDOWS="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"
@@ -26,7 +31,8 @@ case "${1:-test}" in
   package) PACKAGES="$BUILD $PACKAGE" ;;
   test) PACKAGES="$BUILD $PACKAGE $TEST" ;;
   windows) PACKAGES="$WINDOWS" ;;
-  *) echo "usage: $0 [build|package|test|windows]" >&2; exit 2 ;;
+  bench) PACKAGES="$BUILD $BENCH" ;;
+  *) echo "usage: $0 [build|package|test|windows|bench]" >&2; exit 2 ;;
 esac
 
 missing=""

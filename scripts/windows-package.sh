@@ -1,8 +1,8 @@
 #!/bin/sh
 # Packs the Windows build into one zip, in a folder "tilescribe": the
-# executable, the licence, the README with the documents and pictures of docs/
-# it links to, the example maps, and render.cmd and render.ps1, which draw one
-# of them.
+# executables (tilescribe.exe and tilescribe-render.exe), the licence, the
+# README with the documents and pictures of docs/ it links to, the example
+# maps, and render.cmd and render.ps1, which draw one of them.
 #   windows-package.sh BUILD_DIR
 # The same files give the same zip: fixed order, times and permissions.
 set -e
@@ -13,7 +13,7 @@ zip="$build/tilescribe-windows-x86_64.zip"
 
 rm -rf "$stage" "$zip"
 mkdir -p "$stage/tilescribe/docs" "$stage/tilescribe/examples"
-cp "$build/tilescribe.exe" "$stage/tilescribe/"
+cp "$build/tilescribe.exe" "$build/tilescribe-render.exe" "$stage/tilescribe/"
 cp "$root/README.md" "$root/LICENSE" "$root"/scripts/windows/render.* "$stage/tilescribe/"
 cp "$root"/docs/*.md "$root"/docs/*.png "$stage/tilescribe/docs/"
 cp "$root"/examples/*.map "$stage/tilescribe/examples/"

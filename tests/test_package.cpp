@@ -122,16 +122,18 @@ void ExpectLinksResolve(std::string const& prefix)
 void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
 {
     std::string const doc = "share/doc/tilescribe/";
-    std::vector<std::string> expected = { "bin/tilescribe", doc + "README.md", doc + "changelog.gz", doc + "copyright",
-        "share/man/man1/tilescribe.1.gz" };
+    std::vector<std::string> expected = { "bin/tilescribe", "bin/tilescribe-render", doc + "README.md", doc + "changelog.gz",
+        doc + "copyright", "share/man/man1/tilescribe.1.gz", "share/man/man1/tilescribe-render.1.gz" };
     for (std::string const& name : InstalledDocuments())
         expected.push_back(doc + "docs/" + name);
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesBelow(prefix), expected);
 
-    std::string const man = prefix + "/share/man/man1/tilescribe.1.gz";
-    EXPECT_TRUE(Gunzip(man) == ReadFile(Source + "/docs/tilescribe.1"));
-    ExpectReproducibleGzip(man);
+    for (std::string page : { "tilescribe.1", "tilescribe-render.1" }) {
+        std::string const man = prefix + "/share/man/man1/" + page + ".gz";
+        EXPECT_TRUE(Gunzip(man) == ReadFile(Source + "/docs/" + page)) << page;
+        ExpectReproducibleGzip(man);
+    }
     EXPECT_TRUE(ReadFile(prefix + "/" + doc + "README.md") == ReadFile(Source + "/README.md"));
     for (std::string const& name : InstalledDocuments())
         EXPECT_TRUE(ReadFile(prefix + "/" + doc + "docs/" + name) == ReadFile(Source + "/docs/" + name)) << name;
@@ -159,6 +161,11 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
     RunTilescribe({ "Y", map, built, "0", "0", "-1", "-1" });
     EXPECT_EQ(MustRun({ "/usr/bin/identify", "-format", "%m %z", installed }), "BMP3 8");
     EXPECT_TRUE(ReadFile(installed) == ReadFile(built)) << "the installed program draws another picture";
+
+    std::string const png = scratch / "installed.png";
+    RunResult const render = RunProgram(prefix + "/bin/tilescribe-render", { "tilescribe-render", map, "-o", png });
+    EXPECT_EQ(render.exit_code, 0) << render.err;
+    EXPECT_EQ(MustRun({ "/usr/bin/compare", "-metric", "AE", png, built, "null:" }), "");
 }
 
 }
@@ -189,7 +196,9 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
     // and of those its desktop module loads, which are recommended: the
     // program runs without them, with no dialogs.
     std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
-    EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+    for (char const* library : { "libc6", "libpng16-16", "libwebp7" }) {
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
+    }
     std::string const recommends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Recommends" });
     for (char const* library : { "libfltk1.3", "libx11-6" }) {
         EXPECT_NE(recommends.find(library), std::string::npos) << library << " missing from " << recommends;
@@ -213,11 +222,21 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
 
 TEST(ManPage, RendersWithoutAWarning)
 {
+    struct Page {
+        std::string file;
+        std::vector<std::string> sections;
+    };
+    Page const pages[] = {
+        { "tilescribe.1", { "NAME", "SYNOPSIS", "ARGUMENTS", "NUMBERS", "EXIT STATUS", "MESSAGES", "ENVIRONMENT", "EXAMPLES", "SEE ALSO" } },
+        { "tilescribe-render.1", { "NAME", "SYNOPSIS", "OPTIONS", "NUMBERS", "THUMBNAILS", "EXIT STATUS", "MESSAGES", "EXAMPLES", "SEE ALSO" } },
+    };
     RunOptions options;
     options.set_env = { "MANWIDTH=80" };
-    RunResult const r = RunProgram("/usr/bin/man", { "man", "--warnings", "-l", Source + "/docs/tilescribe.1" }, options);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
-    for (char const* section : { "NAME", "SYNOPSIS", "ARGUMENTS", "NUMBERS", "EXIT STATUS", "MESSAGES", "ENVIRONMENT", "EXAMPLES", "SEE ALSO" })
-        EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+    for (auto const& page : pages) {
+        RunResult const r = RunProgram("/usr/bin/man", { "man", "--warnings", "-l", Source + "/docs/" + page.file }, options);
+        EXPECT_EQ(r.exit_code, 0) << page.file;
+        EXPECT_EQ(r.err, "") << page.file;
+        for (auto const& section : page.sections)
+            EXPECT_NE(r.out.find("\n" + section + "\n"), std::string::npos) << page.file << ": " << section;
+    }
 }

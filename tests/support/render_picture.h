@@ -44,10 +44,11 @@ inline uint32_t Field(std::string const& file, size_t offset, size_t size)
     return v;
 }
 
-// Decodes a BMP file with ImageMagick into binary PPM and reads that back.
-inline Picture DecodeWithImageMagick(std::string const& path)
+// Decodes a picture file (BMP unless told) with ImageMagick into binary PPM
+// and reads that back.
+inline Picture DecodeWithImageMagick(std::string const& path, std::string const& format = "bmp")
 {
-    auto run = testing_support::RunProgram("/usr/bin/convert", { "convert", "bmp:" + path, "-depth", "8", "ppm:-" });
+    auto run = testing_support::RunProgram("/usr/bin/convert", { "convert", format + ":" + path, "-depth", "8", "ppm:-" });
     EXPECT_EQ(run.exit_code, 0) << run.err;
     std::istringstream in(run.out);
     std::string magic;

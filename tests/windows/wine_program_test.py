@@ -82,7 +82,8 @@ class TheExecutable(unittest.TestCase):
                 maps = ["tilescribe/examples/" + n for n in source_files("examples", ".map")]
                 docs = ["tilescribe/docs/" + n for n in source_files("docs", ".md", ".png")]
                 papers = ["tilescribe/README.md", "tilescribe/LICENSE", "tilescribe/render.cmd", "tilescribe/render.ps1"]
-                self.assertEqual(z.namelist(), sorted(["tilescribe/tilescribe.exe", *papers, *docs, *maps]))
+                programs = ["tilescribe/tilescribe.exe", "tilescribe/tilescribe-render.exe"]
+                self.assertEqual(z.namelist(), sorted([*programs, *papers, *docs, *maps]))
                 self.assertEqual(z.read("tilescribe/tilescribe.exe"), read_bytes(EXE))
                 self.assertEqual(z.read("tilescribe/LICENSE"), read_bytes(os.path.join(SOURCE_DIR, "LICENSE")))
                 # Every relative link of the README leads to a file in the zip.
@@ -104,8 +105,10 @@ def source_files(folder, *endings):
 
 
 def make_zip(build):
-    """Packs EXE with the package script in a scratch build folder; returns the zip's path."""
+    """Packs EXE and tilescribe-render.exe beside it with the package script
+    in a scratch build folder; returns the zip's path."""
     shutil.copy(EXE, build)
+    shutil.copy(os.path.join(os.path.dirname(EXE), "tilescribe-render.exe"), build)
     subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
                    capture_output=True)
     return os.path.join(build, "tilescribe-windows-x86_64.zip")

@@ -1,0 +1,57 @@
+// tilescribe-render: draws a tile map file, or a rectangle of it, as a BMP,
+// PNG or WebP picture or a thumbnail, for scripts: options as GNU tools take
+// them, messages on standard error, an exit status for each kind of failure,
+// and never a window.
+#include "app/render_options.h"
+#include "app/render_run.h"
+#include "assets/artwork.h"
+#include "platform/application.h"
+#include "platform/command_line.h"
+#include "platform/process.h"
+#include "platform/standard_output.h"
+
+#include <string_view>
+
+namespace {
+
+void Print(std::string_view text)
+{
+    platform::WriteStandardOutput({ reinterpret_cast<uint8_t const*>(text.data()), text.size() });
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    platform::PrepareProcess();
+    platform::CommandLine const command_line = platform::ReadCommandLine(argc, argv);
+
+    RenderOptions options;
+    try {
+        options = ParseRenderOptions(command_line.arguments);
+    } catch (UsageError const& e) {
+        ReportUsageError(e.what());
+        return int(RenderStatus::Usage);
+    }
+
+    try {
+        if (options.action == RenderOptions::Action::Help) {
+            Print(RenderUsageText());
+            return 0;
+        }
+        if (options.action == RenderOptions::Action::Version) {
+            Print("tilescribe-render " TILESCRIBE_VERSION "\n");
+            return 0;
+        }
+    } catch (std::exception const& e) {
+        ReportFailure(e.what());
+        return int(RenderStatus::CannotWrite);
+    }
+
+    // No window, whatever the display: should a lower room still have a
+    // message to show, it goes to standard error.
+    platform::Application.Initialize(command_line.program_name.c_str(), platform::MakeStderrFrontend());
+    assets::Artwork artwork;
+    artwork.LoadDecodedPictures();
+    return int(RunRender(options, artwork));
+}

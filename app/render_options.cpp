@@ -1,0 +1,254 @@
+#include "app/render_options.h"
+
+#include "platform/errors.h"
+#include "platform/int_conv.h"
+
+#include <algorithm>
+#include <charconv>
+#include <getopt.h>
+
+namespace {
+
+enum LongOnly { OptRegion = 256, OptTrees, OptNoTrees, OptFormat, OptFit, OptSize, OptScale, OptMinimap, OptHelp, OptVersion };
+
+option const LongOptions[] = {
+    { "output", required_argument, nullptr, 'o' },
+    { "region", required_argument, nullptr, OptRegion },
+    { "trees", no_argument, nullptr, OptTrees },
+    { "no-trees", no_argument, nullptr, OptNoTrees },
+    { "format", required_argument, nullptr, OptFormat },
+    { "fit", required_argument, nullptr, OptFit },
+    { "size", required_argument, nullptr, OptSize },
+    { "scale", required_argument, nullptr, OptScale },
+    { "minimap", no_argument, nullptr, OptMinimap },
+    { "help", no_argument, nullptr, OptHelp },
+    { "version", no_argument, nullptr, OptVersion },
+    { nullptr, 0, nullptr, 0 },
+};
+
+// A number in any form tilescribe takes; the message names the option.
+int32_t Number(std::string const& option, std::string_view text)
+{
+    try {
+        return platform::StrToInt(text);
+    } catch (platform::EConvertError const& e) {
+        throw UsageError(option + ": " + e.what());
+    }
+}
+
+int32_t PositiveNumber(std::string const& option, std::string_view text)
+{
+    int32_t const n = Number(option, text);
+    if (n <= 0)
+        throw UsageError(option + ": " + std::string(text) + " is not a positive number of pixels");
+    return n;
+}
+
+std::array<int32_t, 4> Region(std::string const& text)
+{
+    std::array<int32_t, 4> r {};
+    size_t from = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        size_t const comma = text.find(',', from);
+        bool const last = i + 1 == r.size();
+        if (last != (comma == std::string::npos))
+            throw UsageError("--region: '" + text + "' is not four numbers X0,Y0,X1,Y1");
+        r[i] = Number("--region", std::string_view(text).substr(from, last ? std::string::npos : comma - from));
+        from = comma + 1;
+    }
+    return r;
+}
+
+// WxH, Wx or xH: a side left out follows the picture's aspect.
+void Size(std::string const& text, ThumbnailRequest& t)
+{
+    size_t const x = text.find_first_of("xX");
+    if (x == std::string::npos || (x == 0 && x + 1 == text.size()))
+        throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
+    if (x > 0)
+        t.width = PositiveNumber("--size", std::string_view(text).substr(0, x));
+    if (x + 1 < text.size())
+        t.height = PositiveNumber("--size", std::string_view(text).substr(x + 1));
+}
+
+double Scale(std::string const& text)
+{
+    double f = 0;
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), f);
+    if (error != std::errc() || end != text.data() + text.size() || !(f > 0 && f <= 1))
+        throw UsageError("--scale: '" + text + "' is not a number above 0 and at most 1");
+    return f;
+}
+
+PictureFormat Format(std::string const& text)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower == "bmp")
+        return PictureFormat::Bmp;
+    if (lower == "png")
+        return PictureFormat::Png;
+    if (lower == "webp")
+        return PictureFormat::Webp;
+    throw UsageError("--format: unknown format '" + text + "' (bmp, png or webp)");
+}
+
+int ShortOption(int c)
+{
+    return c > 0 && c < 256 ? c : 0;
+}
+
+// The option as the user wrote it, for messages: "--regio" or "-x".
+std::string Written(char const* argument, int short_option)
+{
+    if (short_option != 0)
+        return std::string("-") + char(short_option);
+    std::string text = argument ? argument : "";
+    return text.substr(0, text.find('='));
+}
+
+}
+
+RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
+{
+    // getopt_long permutes the vector it is given: a copy of ours.
+    std::vector<std::string> copy = arguments;
+    std::vector<char*> argv;
+    static char program[] = "tilescribe-render";
+    argv.push_back(program);
+    for (std::string& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int const argc = int(argv.size() - 1);
+
+    RenderOptions o;
+    int thumbnail_options = 0;
+    opterr = 0;  // our own messages, in one line
+    optind = 0;  // a fresh scan (GNU and MinGW alike)
+    for (;;) {
+        int const c = getopt_long(argc, argv.data(), ":o:", LongOptions, nullptr);
+        if (c == -1)
+            break;
+        std::string const arg = optarg ? optarg : "";
+        switch (c) {
+        case 'o':
+            o.output = arg;
+            break;
+        case OptRegion:
+            o.region = Region(arg);
+            break;
+        case OptTrees:
+            o.trees = true;
+            break;
+        case OptNoTrees:
+            o.trees = false;
+            break;
+        case OptFormat:
+            o.format = Format(arg);
+            break;
+        case OptFit:
+            o.thumbnail.fit = PositiveNumber("--fit", arg);
+            ++thumbnail_options;
+            break;
+        case OptSize:
+            Size(arg, o.thumbnail);
+            ++thumbnail_options;
+            break;
+        case OptScale:
+            o.thumbnail.scale = Scale(arg);
+            ++thumbnail_options;
+            break;
+        case OptMinimap:
+            o.minimap = true;
+            break;
+        case OptHelp:
+            o.action = RenderOptions::Action::Help;
+            return o;
+        case OptVersion:
+            o.action = RenderOptions::Action::Version;
+            return o;
+        case ':':
+            throw UsageError("option '" + Written(argv[optind - 1], ShortOption(optopt)) + "' requires an argument");
+        default:
+            // glibc sets optopt to the short option's letter, to 0 for an
+            // unknown or ambiguous long option, and to the option's value
+            // for a long option given an argument it does not take.
+            if (ShortOption(optopt) != 0)
+                throw UsageError(std::string("invalid option -- '") + char(optopt) + "'");
+            if (optopt != 0)
+                throw UsageError("option '" + Written(argv[optind - 1], 0) + "' doesn't allow an argument");
+            throw UsageError("unrecognized or ambiguous option '" + Written(argv[optind - 1], 0) + "'");
+        }
+    }
+
+    if (optind >= argc)
+        throw UsageError("missing map file operand");
+    o.map = argv[optind];
+    if (optind + 1 < argc)
+        throw UsageError(std::string("extra operand '") + argv[optind + 1] + "'");
+    if (thumbnail_options > 1)
+        throw UsageError("--fit, --size and --scale each give the thumbnail's size: name one of them");
+    if (o.minimap && o.thumbnail.Wanted())
+        throw UsageError("--minimap draws one pixel per cell and takes no --fit, --size or --scale");
+    return o;
+}
+
+std::optional<PictureFormat> FormatOfName(std::string const& name)
+{
+    size_t const dot = name.rfind('.');
+    size_t const slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
+    try {
+        return Format(name.substr(dot + 1));
+    } catch (UsageError const&) {
+        return std::nullopt;
+    }
+}
+
+char const* ExtensionOf(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Bmp:
+        return ".bmp";
+    case PictureFormat::Png:
+        return ".png";
+    default:
+        return ".webp";
+    }
+}
+
+std::string RenderUsageText()
+{
+    return "Usage: tilescribe-render [OPTION]... MAP\n"
+           "Draw a tile map file, or a rectangle of it, as a BMP, PNG or WebP picture.\n"
+           "\n"
+           "  -o, --output=FILE     write the picture to FILE; - is standard output\n"
+           "                        (default: the map's name with the format's extension)\n"
+           "      --format=FORMAT   bmp, png or webp (default: from the output's\n"
+           "                        extension; png on standard output)\n"
+           "      --region=X0,Y0,X1,Y1\n"
+           "                        the first and last column and row, counted from 0;\n"
+           "                        -1 for X1 or Y1 is the last drawable one\n"
+           "                        (default: the whole drawable map)\n"
+           "      --trees           draw trees and other objects (the default)\n"
+           "      --no-trees        draw the terrain alone\n"
+           "      --fit=N           a thumbnail whose longer side is N pixels\n"
+           "      --size=WxH        a thumbnail of W x H pixels; with Wx or xH the other\n"
+           "                        side keeps the picture's aspect\n"
+           "      --scale=F         a thumbnail F times the full size (0 < F <= 1)\n"
+           "      --minimap         one pixel per cell, in the mini-map colours\n"
+           "      --help            display this help and exit\n"
+           "      --version         output version information and exit\n"
+           "\n"
+           "Numbers take tilescribe's forms: decimal, $ or 0x hexadecimal, % binary,\n"
+           "& octal.\n"
+           "\n"
+           "Exit status:\n"
+           " 0  the picture was written\n"
+           " 1  an unexpected failure (such as memory running out)\n"
+           " 2  a wrong command line\n"
+           " 3  the map file cannot be read or is not a complete map\n"
+           " 4  the region lies outside the map's drawable cells\n"
+           " 5  the picture cannot be written\n";
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The options of tilescribe-render, as its command line gives them.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum class PictureFormat { Bmp, Png, Webp };
+
+// How a thumbnail's size is asked for; at most one of these is given.
+struct ThumbnailRequest {
+    int32_t fit = 0;               // --fit N: the longer side N pixels
+    int32_t width = 0, height = 0; // --size WxH: either side may be left out (0)
+    double scale = 0;              // --scale F
+
+    bool Wanted() const { return fit > 0 || width > 0 || height > 0 || scale > 0; }
+};
+
+struct RenderOptions {
+    enum class Action { Render, Help, Version };
+    Action action = Action::Render;
+
+    std::string map;
+    std::string output; // empty: beside the map; "-": standard output
+    std::optional<PictureFormat> format;
+    // Columns and rows as tilescribe takes them: X0, Y0, X1, Y1; -1 for
+    // X1 or Y1 is the last drawable one.
+    std::optional<std::array<int32_t, 4>> region;
+    bool trees = true;
+    bool minimap = false;
+    ThumbnailRequest thumbnail;
+};
+
+// A command line that asks for nothing sensible; the message says what, in
+// one line, without the program's name.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments (without the program's name) as getopt_long does:
+// options and the map in any order, "--" ends the options, long options may
+// be abbreviated while they stay unambiguous.
+RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments);
+
+// The format a file name's extension names (.bmp, .png, .webp, in any case),
+// or none.
+std::optional<PictureFormat> FormatOfName(std::string const& name);
+
+// The extension of a format's files, with its dot.
+char const* ExtensionOf(PictureFormat format);
+
+// The --help text.
+std::string RenderUsageText();

@@ -1,0 +1,213 @@
+#include "app/render_run.h"
+
+#include "app/thumbnail_size.h"
+#include "assets/artwork.h"
+#include "image/picture_encoder.h"
+#include "map/map_data.h"
+#include "map/map_file_size.h"
+#include "platform/console.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/utf8_path.h"
+#include "render/file_sink.h"
+#include "render/region_picture.h"
+#include "render/standard_output_sink.h"
+#include "render/thumbnail_renderer.h"
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <new>
+
+namespace {
+
+// A failure that ends the run with its status; the message is reported.
+struct RunFailure {
+    RenderStatus status;
+    std::string message;
+};
+
+[[noreturn]] void Fail(RenderStatus status, std::string message)
+{
+    throw RunFailure { status, std::move(message) };
+}
+
+PictureFormat FormatFor(RenderOptions const& o)
+{
+    if (o.format)
+        return *o.format;
+    if (o.output.empty() || o.output == "-")
+        return PictureFormat::Png;
+    if (auto const named = FormatOfName(o.output))
+        return *named;
+    throw UsageError("cannot tell the picture format from the name '" + o.output + "': give --format, or end it in .bmp, .png or .webp");
+}
+
+// Beside the map, under its name with the format's extension in place of its own.
+std::string DefaultOutput(std::string const& map, PictureFormat format)
+{
+    size_t const leaf = map.find_last_of("/\\") == std::string::npos ? 0 : map.find_last_of("/\\") + 1;
+    size_t const dot = map.rfind('.');
+    std::string const stem = dot != std::string::npos && dot > leaf ? map.substr(0, dot) : map;
+    return stem + ExtensionOf(format);
+}
+
+// Reads the map, strictly: a file that ends before its header or before its
+// last record is refused, where tilescribe reads the missing bytes as 26.
+void LoadMap(TMapData& map, std::string const& name)
+{
+    if (!platform::FileExists(name)) {
+        std::error_code error;
+        bool const there = std::filesystem::exists(platform::PathFromUtf8(name), error);
+        Fail(RenderStatus::BadMap, name + ": " + (there ? std::string("not a map file but a folder or device") : "No such file or directory"));
+    }
+    try {
+        map.LoadFromFile(name);
+        std::string const missing = MissingFromMapFile(name, map.MapWidth, map.MapHeight);
+        if (!missing.empty())
+            Fail(RenderStatus::BadMap, name + ": " + missing);
+    } catch (platform::EMapFormatError const& e) {
+        Fail(RenderStatus::BadMap, e.what());
+    } catch (platform::EInOutError const& e) {
+        Fail(RenderStatus::BadMap, e.what()); // names the file and the cause
+    }
+}
+
+// The region's columns and rows, -1 for the last drawable one, checked as
+// tilescribe checks them.
+std::array<int32_t, 4> RegionOf(RenderOptions const& o, TMapData const& map)
+{
+    std::array<int32_t, 4> r = o.region.value_or(std::array<int32_t, 4> { 0, 0, -1, -1 });
+    if (r[2] == -1)
+        r[2] = map.MapWidth - 2;
+    if (r[3] == -1)
+        r[3] = map.MapHeight - 2;
+    if (map.RegionInRange(r[0], r[1], r[2], r[3]))
+        return r;
+    std::string const cells = std::to_string(map.MapWidth) + " x " + std::to_string(map.MapHeight);
+    if (map.MapWidth < 3 || map.MapHeight < 3)
+        Fail(RenderStatus::OutOfRange, o.map + ": a map of " + cells + " cells has no region to draw: it takes 3 columns and 3 rows");
+    Fail(RenderStatus::OutOfRange, o.map + ": region " + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," + std::to_string(r[2]) + ","
+            + std::to_string(r[3]) + " is out of range: a map of " + cells + " cells is drawn from columns 0.." + std::to_string(map.MapWidth - 2)
+            + " and rows 0.." + std::to_string(map.MapHeight - 2) + ", at least two of each");
+}
+
+// Why the output cannot be created, as one phrase.
+std::string CreationCause(std::string const& name, int error_number)
+{
+    std::error_code error;
+    auto const status = std::filesystem::status(platform::PathFromUtf8(name), error);
+    if (std::filesystem::is_directory(status))
+        return "it is a folder";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "it is not a regular file";
+    std::filesystem::path const folder = platform::PathFromUtf8(name).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return "its folder does not exist";
+    return error_number != 0 ? platform::SystemErrorText(error_number) : "the system refused it";
+}
+
+std::unique_ptr<render::FileSink> OpenFile(std::string const& name)
+{
+    errno = 0;
+    try {
+        return std::make_unique<render::FileSink>(name);
+    } catch (platform::EFCreateError const&) {
+        int const error_number = errno;
+        Fail(RenderStatus::CannotWrite, name + ": cannot create the file: " + CreationCause(name, error_number));
+    }
+}
+
+std::unique_ptr<image::PictureEncoder> EncoderFor(PictureFormat format, int width, int height, image::ByteSink& sink)
+{
+    switch (format) {
+    case PictureFormat::Bmp:
+        return image::MakeBmpEncoder(width, height, sink);
+    case PictureFormat::Png:
+        return image::MakePngEncoder(width, height, sink);
+    default:
+        return image::MakeWebpEncoder(width, height, sink);
+    }
+}
+
+// One pixel per cell of the region, from the map's mini-map picture.
+image::TBitmap MiniMapOf(TMapData& map, std::array<int32_t, 4> const& r)
+{
+    map.RenderMiniMap();
+    image::TBitmap picture;
+    int const width = r[2] - r[0] + 1, height = r[3] - r[1] + 1;
+    picture.SetSize(width, height);
+    picture.CopyRect({ 0, 0, width, height }, *map.MiniMapBitmap, { r[0], r[1], r[0] + width, r[1] + height });
+    return picture;
+}
+
+void Render(RenderOptions const& o, assets::Artwork const& artwork)
+{
+    PictureFormat const format = FormatFor(o);
+    std::string const output = o.output.empty() ? DefaultOutput(o.map, format) : o.output;
+
+    TMapData map;
+    map.Artwork = &artwork;
+    LoadMap(map, o.map);
+    std::array<int32_t, 4> const r = RegionOf(o, map);
+    if (output != "-" && platform::SameFile(o.map, output))
+        Fail(RenderStatus::CannotWrite, output + ": is the map file itself");
+    // A file appears only once Commit names it; standard output streams.
+    render::StandardOutputSink standard_output;
+    std::unique_ptr<render::FileSink> file = output == "-" ? nullptr : OpenFile(output);
+    image::ByteSink& sink = file ? static_cast<image::ByteSink&>(*file) : standard_output;
+    try {
+        if (o.minimap) {
+            image::TBitmap const picture = MiniMapOf(map, r);
+            EncodeWhole(picture, *EncoderFor(format, picture.Width(), picture.Height(), sink));
+        } else {
+            map.InitObjectSprites();
+            map.RenderRegion(r[0], r[1], r[2], r[3], o.trees ? "Y" : "N");
+            TRegionPicture const& p = *map.RegionBitmap;
+            PictureSize const size = o.thumbnail.Wanted() ? ThumbnailSize(o.thumbnail, p.Width, p.Height) : PictureSize { p.Width, p.Height };
+            auto const encoder = EncoderFor(format, size.width, size.height, sink);
+            if (size.width == p.Width && size.height == p.Height)
+                EncodeRegionPicture(map, *encoder);
+            else
+                EncodeThumbnail(map, size.width, size.height, *encoder);
+        }
+        if (file)
+            file->Commit();
+    } catch (platform::EFCreateError const& e) {
+        Fail(RenderStatus::CannotWrite, e.what());
+    } catch (platform::Exception const& e) {
+        Fail(RenderStatus::CannotWrite, output + ": " + e.what());
+    }
+}
+
+}
+
+void ReportFailure(std::string const& text)
+{
+    platform::WriteStandardError("tilescribe-render: " + text + "\n");
+}
+
+void ReportUsageError(std::string const& text)
+{
+    ReportFailure(text + "; try 'tilescribe-render --help'");
+}
+
+RenderStatus RunRender(RenderOptions const& options, assets::Artwork const& artwork)
+{
+    try {
+        Render(options, artwork);
+        return RenderStatus::Success;
+    } catch (RunFailure const& f) {
+        ReportFailure(f.message);
+        return f.status;
+    } catch (UsageError const& e) {
+        ReportUsageError(e.what());
+        return RenderStatus::Usage;
+    } catch (std::bad_alloc const&) {
+        ReportFailure("out of memory");
+        return RenderStatus::Failure;
+    } catch (std::exception const& e) {
+        ReportFailure(e.what());
+        return RenderStatus::Failure;
+    }
+}

@@ -1,0 +1,35 @@
+# tilescribe-render: the command-line program beside tilescribe, on the same
+# core. On Linux PNG goes through libpng (over zlib) and lossless WebP through
+# libwebp; on Windows PNG goes through the system's Windows Imaging Component
+# (platform/win32/png_encoder.cpp), and there is no WebP.
+set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
+  app/thumbnail_size.cpp)
+add_executable(tilescribe-render ${RENDER_COMMAND_SOURCES})
+target_compile_definitions(tilescribe-render PRIVATE TILESCRIBE_VERSION="${PROJECT_VERSION}")
+
+if(WIN32)
+  # A console program, unlike tilescribe.exe: scripts read its messages and
+  # status, and its picture from standard output. Only system libraries.
+  target_link_libraries(tilescribe-render PRIVATE tilescribe_program windowscodecs ole32 oleaut32 uuid)
+  return()
+endif()
+
+# libpng, not libspng: measured on the full example map at the same settings
+# (zlib level 1), libpng took 5.8 s where libspng took 8.4 s.
+find_package(PNG REQUIRED)
+find_package(Threads REQUIRED)
+find_path(WEBP_INCLUDE_DIR webp/encode.h)
+find_library(WEBP_LIBRARY webp)
+if(NOT WEBP_INCLUDE_DIR OR NOT WEBP_LIBRARY)
+  message(FATAL_ERROR "libwebp not found: install libwebp-dev")
+endif()
+
+add_library(tilescribe_picture_formats STATIC image/png_encoder.cpp image/webp_encoder.cpp)
+target_include_directories(tilescribe_picture_formats PUBLIC ${CMAKE_SOURCE_DIR} ${WEBP_INCLUDE_DIR})
+# It uses the core's headers; whoever links it links the core after it.
+target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ZLIB::ZLIB Threads::Threads ${WEBP_LIBRARY})
+
+target_link_libraries(tilescribe-render PRIVATE tilescribe_picture_formats tilescribe_program)
+if(NOT TILESCRIBE_SANITIZE AND NOT TILESCRIBE_FUZZ)
+  target_link_options(tilescribe-render PRIVATE -static-libstdc++ -static-libgcc)
+endif()

@@ -1,0 +1,13 @@
+#pragma once
+// Thumbnails: the region picture RenderRegion accepted, drawn at a smaller
+// size from reduced artwork, never drawn whole and then shrunk.
+#include "image/picture_encoder.h"
+#include "map/map_data.h"
+
+// Draws map.RegionBitmap's picture at width x height pixels, at most its
+// full size, band by band in the encoder's order, and finishes the encoder.
+// Each thumbnail pixel is the average of the full picture's pixels over the
+// area it covers: the picture is drawn from the artwork reduced by the
+// largest factor that keeps it at least as large as the thumbnail, and that
+// is averaged down the rest of the way.
+void EncodeThumbnail(TMapData& map, int width, int height, image::PictureEncoder& encoder);

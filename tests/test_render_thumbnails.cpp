@@ -1,0 +1,113 @@
+// tilescribe-render's thumbnails: drawn at their size from reduced artwork,
+// they match the full picture (tilescribe's) reduced by area with
+// ImageMagick to at least 32 dB PSNR, and their sizes follow --fit, --size
+// and --scale. The full pictures' memory stays small whatever their size.
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+std::string Example(std::string const& name) { return std::string(SOURCE_DIR) + "/examples/" + name + ".map"; }
+
+RunResult Render(std::vector<std::string> args, RunOptions const& options = {})
+{
+    args.insert(args.begin(), RENDER_BINARY);
+    return RunProgram(RENDER_BINARY, args, options);
+}
+
+double Psnr(std::string const& a, std::string const& b)
+{
+    // compare writes the figure on standard error, and exits 1 when the
+    // pictures differ at all.
+    auto const run = RunProgram("/usr/bin/compare", { "compare", "-metric", "PSNR", a, b, "null:" });
+    EXPECT_LE(run.exit_code, 1) << run.err;
+    return std::stod(run.err);
+}
+
+TEST(RenderThumbnails, MatchTheFullPictureReducedByArea)
+{
+    int const sides[] = { 320, 640, 1600 };
+    for (std::string map : { "medium", "full" }) {
+        for (std::string trees : { "Y", "N" }) {
+            TempDir dir;
+            std::string const full = dir / "full.bmp";
+            ASSERT_EQ(RunTilescribe({ trees, Example(map), full, "0", "0", "-1", "-1" }).err, "");
+            // One reading of the large picture, a copy reduced to each side
+            // by area: -scale averages the pixels each new pixel covers, in
+            // their shares (-filter box -resize counts whole pixels by
+            // their centres instead, and is 5 dB away from it at 1600).
+            std::vector<std::string> args = { "convert", full };
+            for (int n : sides) {
+                std::string const side = std::to_string(n);
+                args.insert(args.end(), { "(", "-clone", "0", "-scale", side + "x" + side, "-write", dir / ("want-" + side + ".png"), ")" });
+            }
+            args.push_back("null:");
+            auto const reduced = RunProgram("/usr/bin/convert", args);
+            ASSERT_EQ(reduced.exit_code, 0) << reduced.err;
+
+            for (int n : sides) {
+                std::string const side = std::to_string(n);
+                std::string const got = dir / ("got-" + side + ".png");
+                auto const run = Render({ Example(map), trees == "Y" ? "--trees" : "--no-trees", "--fit", side, "-o", got });
+                ASSERT_EQ(run.exit_code, 0) << run.err;
+                EXPECT_EQ(PictureSize(got), PictureSize(dir / ("want-" + side + ".png")));
+                EXPECT_GE(Psnr(got, dir / ("want-" + side + ".png")), 32.0) << map << " " << trees << " at " << n;
+            }
+        }
+    }
+}
+
+TEST(RenderThumbnails, SizesFollowTheOptions)
+{
+    struct Case {
+        std::vector<std::string> options;
+        std::string size; // or the message
+        int status = 0;
+    };
+    // The region 0,0,9,4 is 400 x 200 pixels at full size.
+    Case const cases[] = {
+        { { "--fit", "100" }, "100 x 50" },
+        { { "--fit=$64" }, "100 x 50" },
+        { { "--fit", "1000" }, "400 x 200" },
+        { { "--size", "300x" }, "300 x 150" },
+        { { "--size", "x30" }, "60 x 30" },
+        { { "--size", "33x100" }, "33 x 100" },
+        { { "--scale", "0.25" }, "100 x 50" },
+        { { "--scale", "1" }, "400 x 200" },
+        { { "--size", "500x" }, "tilescribe-render: --size: 500x250 is larger than the picture, 400x200; thumbnails only reduce; "
+                                 "try 'tilescribe-render --help'\n", 2 },
+        { { "--scale", "1.5" }, "tilescribe-render: --scale: '1.5' is not a number above 0 and at most 1; try 'tilescribe-render --help'\n", 2 },
+        { { "--fit", "0" }, "tilescribe-render: --fit: 0 is not a positive number of pixels; try 'tilescribe-render --help'\n", 2 },
+        { { "--size", "x" }, "tilescribe-render: --size: 'x' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT; try 'tilescribe-render --help'\n", 2 },
+    };
+    for (auto const& c : cases) {
+        TempDir dir;
+        std::vector<std::string> args = { Example("small"), "--region", "0,0,9,4", "-o", dir / "t.bmp" };
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        auto const run = Render(args);
+        EXPECT_EQ(run.exit_code, c.status) << c.options[0];
+        EXPECT_EQ(c.status == 0 ? PictureSize(dir / "t.bmp") : run.err, c.size) << c.options[0];
+    }
+}
+
+// The full example map as PNG and as a thumbnail slightly below full size:
+// drawn and written band by band, within 48 MiB.
+TEST(RenderThumbnails, MemoryStaysSmallWhateverTheSize)
+{
+    for (std::vector<std::string> options : { std::vector<std::string> {}, std::vector<std::string> { "--scale", "0.9" } }) {
+        TempDir dir;
+        std::vector<std::string> args = { "/usr/bin/time", "-f", "%M", RENDER_BINARY, Example("full"), "-o", dir / "full.png" };
+        args.insert(args.end(), options.begin(), options.end());
+        auto const run = RunProgram("/usr/bin/time", args);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_LE(std::stol(run.err), 48 * 1024) << "KiB at most";
+    }
+}
+
+}
