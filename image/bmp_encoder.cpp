@@ -11,6 +11,7 @@ BmpHeaders EncodeBmpHeaders(int width, int height)
     uint32_t const row_size = uint32_t(PixelStorage::StrideFor(width));
     uint32_t const pixel_bytes = row_size * uint32_t(height);
     BmpHeaders h {};
+    // clang-format off
     h[0] = 'B';                            // signature
     h[1] = 'M';
     StoreU32(h, 2, 54 + pixel_bytes);      // file size
@@ -28,6 +29,7 @@ BmpHeaders EncodeBmpHeaders(int width, int height)
     StoreU32(h, 42, 100);                  // vertical resolution, pixels per metre
     StoreU32(h, 46, 0);                    // colours used
     StoreU32(h, 50, 0);                    // important colours
+    // clang-format on
     return h;
 }
 

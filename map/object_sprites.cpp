@@ -10,6 +10,7 @@ struct Exception {
 };
 
 // Ids whose entry differs from the rule (no offsets, image 255).
+// clang-format off
 constexpr Exception Exceptions[] = {
     { 0, -16, -16, 33 }, { 1, 0, 18, 17 }, { 2, -10, 14, 18 }, { 3, -18, 15, 20 },
     { 4, -15, 15, 19 }, { 5, -15, 11, 34 }, { 6, -19, -12, 35 }, { 7, -22, -19, 39 },
@@ -42,6 +43,7 @@ constexpr Exception Exceptions[] = {
     { 215, -16, -14, 15 }, { 216, -4, -28, 168 }, { 217, -12, -36, 169 }, { 218, -13, -47, 166 },
     { 219, -14, -44, 167 }, { 220, -20, -64, 170 }, { 249, -4, 13, 12 }, { 250, -5, 13, 13 },
 };
+// clang-format on
 
 }
 

@@ -56,9 +56,11 @@ struct Size {
     int width, height;
 };
 
+// clang-format off
 Size const Sizes[] = {
     { "1", 2, 2 }, { "4", 24, 24 }, { "11", 60, 35 }, { "99", 96, 96 }, { "18446744073709551615", 220, 220 },
 };
+// clang-format on
 
 TEST(Mapgen, MapsAreCompleteTiledAndFurnished)
 {
@@ -141,10 +143,12 @@ TEST(Mapgen, RejectsBadArguments)
 {
     TempDir dir;
     std::string const out = dir / "out.map";
+    // clang-format off
     std::vector<std::vector<std::string>> const cases = {
         {}, { "1", "20", "20" }, { "1", "20", "20", out, "extra" }, { "x", "20", "20", out }, { "-1", "20", "20", out },
         { "1", "1", "20", out }, { "1", "20", "221", out }, { "1", "20x", "20", out }, { "1", "", "20", out },
     };
+    // clang-format on
     for (auto const& args : cases) {
         auto const run = RunMapgen(args);
         EXPECT_EQ(run.exit_code, 2) << args.size() << " arguments";

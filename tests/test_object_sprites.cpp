@@ -15,20 +15,26 @@ struct Range {
 };
 
 // The ids whose entry is 0, 0, 255.
+// clang-format off
 constexpr Range RuleIds[] = {
     { 28, 28 }, { 32, 32 }, { 36, 36 }, { 40, 40 }, { 44, 45 }, { 48, 48 }, { 52, 53 }, { 63, 63 }, { 67, 67 }, { 74, 87 },
     { 101, 101 }, { 106, 108 }, { 111, 113 }, { 115, 117 }, { 120, 121 }, { 125, 150 }, { 152, 154 }, { 156, 159 },
     { 161, 169 }, { 171, 171 }, { 173, 189 }, { 197, 199 }, { 207, 209 }, { 221, 248 }, { 251, 255 },
 };
+// clang-format on
 
 // Ids that keep image 255 but carry offsets.
+// clang-format off
 constexpr int InvisibleWithOffsets[] = { 25, 26, 27, 29, 31, 33, 34, 35, 37, 38, 39, 41, 42, 43, 46, 47, 49, 50, 51, 54, 55, 56,
     57, 64, 65, 66, 91, 92, 93, 96, 99 };
+// clang-format on
 
 // Groups of ids with identical entries.
+// clang-format off
 std::vector<std::vector<int>> const SharedEntries = {
     { 88, 97, 102 }, { 89, 98, 103 }, { 90, 104 }, { 114, 118 }, { 60, 62 }, { 23, 249 }, { 24, 250 },
 };
+// clang-format on
 
 // Every picture the table names.
 std::set<int> const NamedImages = { 1, 2, 3, 4, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 25, 26, 27, 30, 33, 34, 35, 37, 38,
@@ -41,11 +47,13 @@ struct Row {
 };
 
 // A few entries by value, among them the extremes.
+// clang-format off
 constexpr Row Samples[] = {
     { 0, -16, -16, 33 }, { 1, 0, 18, 17 }, { 25, -3, -9, 255 }, { 58, -9, -16, 257 }, { 59, -9, -22, 256 },
     { 61, 0, 0, 258 }, { 92, -15, -130, 255 }, { 96, -57, -49, 255 }, { 172, -47, -127, 104 }, { 203, -55, -86, 154 },
     { 210, -9, 11, 137 }, { 220, -20, -64, 170 }, { 250, -5, 13, 13 },
 };
+// clang-format on
 
 bool operator==(TObjectSprite const& a, TObjectSprite const& b)
 {

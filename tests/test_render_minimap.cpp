@@ -32,10 +32,12 @@ protected:
 TEST_F(MiniMap, SixByTwoMapGivesFivePixelsInRowsOfSixteenBytes)
 {
     // Cells 0 and 3 share a terrain but not a rotation: one colour.
+    // clang-format off
     std::vector<CellSpec> const cells = {
         { 7, 0, 255 }, { 200, 1, 3 }, { 31, 2, 255 }, { 7, 3, 255 }, { 90, 0, 255 }, { 254, 0, 255 },
         { 1, 0, 255 }, { 2, 0, 255 }, { 3, 0, 255 }, { 4, 0, 255 }, { 5, 0, 255 }, { 6, 0, 255 },
     };
+    // clang-format on
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "six.map", testing_support::MapBytes(6, 2, cells));
     TMapData map;
@@ -68,12 +70,14 @@ TEST_F(MiniMap, SixByTwoMapGivesFivePixelsInRowsOfSixteenBytes)
 
 TEST_F(MiniMap, SizeLeavesOutTheLastColumnAndRow)
 {
+    // clang-format off
     struct { int mapWidth, mapHeight, width, height; } const cases[] = {
         { 3, 2, 2, 1 },
         { 3, 5, 2, 4 },
         { 220, 220, 219, 219 },
         { 1, 3, 1, 2 }, // no column: saved one pixel wide
     };
+    // clang-format on
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.mapWidth) + " x " + std::to_string(c.mapHeight));
         testing_support::TempDir dir;

@@ -122,6 +122,7 @@ TEST(RegionFile, TwoByTwoCellsGiveEveryHeaderFieldOfTheFormat)
     ASSERT_EQ(run.result.err, "");
     ASSERT_EQ(run.file.size(), 19254u);
 
+    // clang-format off
     struct { size_t offset, size; uint32_t value; char const* field; } const fields[] = {
         { 0, 1, 'B', "signature" }, { 1, 1, 'M', "signature" },
         { 2, 4, 19254, "file size" }, { 6, 2, 0, "reserved" }, { 8, 2, 0, "reserved" },
@@ -131,6 +132,7 @@ TEST(RegionFile, TwoByTwoCellsGiveEveryHeaderFieldOfTheFormat)
         { 38, 4, 100, "horizontal resolution" }, { 42, 4, 100, "vertical resolution" },
         { 46, 4, 0, "colours used" }, { 50, 4, 0, "important colours" },
     };
+    // clang-format on
     size_t covered = 0;
     for (auto const& f : fields) {
         EXPECT_EQ(Field(run.file, f.offset, f.size), f.value) << f.field << " at offset " << f.offset;
@@ -232,10 +234,12 @@ TEST(RegionPicture, EdgeCasesReallyCrossTheirEdges)
     // The clipping cases above rely on these sprites reaching past the picture.
     // No entry of the table reaches below its own cell, so the bottom edge is
     // tested with sprites of the test's own (test_render_overlay).
+    // clang-format off
     struct { int image, x, y; char const* edges; } const placed[] = {
         { 33, -16, -16, "left top" },
         { 27, 40 - 42, 40 - 98, "left top right" },
     };
+    // clang-format on
     for (auto const& p : placed) {
         image::TBitmap const s = Artwork::Entry(Art().trees, p.image);
         std::string edges;
@@ -253,10 +257,12 @@ TEST(RegionPicture, EdgeCasesReallyCrossTheirEdges)
 
 TEST(RegionPicture, OnlyYOrLowerCaseYDrawsTrees)
 {
+    // clang-format off
     struct { char const* argument; bool trees; } const cases[] = {
         { "Y", true }, { "y", true }, { "Yes", false }, { "YES", false }, { " Y", false },
         { "Y ", false }, { "N", false }, { "", false },
     };
+    // clang-format on
     Grid grid(3, 3);
     grid.At(0, 0).object = 61;
     grid.At(1, 1).object = 0;
@@ -272,6 +278,7 @@ TEST(RegionPicture, OnlyYOrLowerCaseYDrawsTrees)
 TEST(RegionRange, BoundariesOfTheRectangle)
 {
     // A map 5 columns wide and 4 rows high: EndX may reach 3, EndY 2.
+    // clang-format off
     struct { char const* name; std::vector<std::string> numbers; int width, height; } const cases[] = {
         { "largest EndX and EndY", { "0", "0", "3", "2" }, 160, 120 },
         { "-1 means the largest", { "1", "1", "-1", "-1" }, 120, 80 },
@@ -284,6 +291,7 @@ TEST(RegionRange, BoundariesOfTheRectangle)
         { "negative StartY", { "0", "-1", "3", "2" }, 0, 0 },
         { "EndX -2 stays -2", { "0", "0", "-2", "2" }, 0, 0 },
     };
+    // clang-format on
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         Outcome const run = Draw(Grid(5, 4), c.numbers);

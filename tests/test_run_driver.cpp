@@ -84,6 +84,7 @@ struct RunCase {
 std::string const Out = "{T}/out.bmp";
 std::string const MapFile = "{T}/map.map";
 
+// clang-format off
 RunCase const ArgumentCases[] = {
     { "no arguments", {}, WrongNumber, Output::Kept },
     { "one argument", { "Y" }, WrongNumber, Output::Kept },
@@ -128,7 +129,9 @@ RunCase const ArgumentCases[] = {
         },
         {}, true },
 };
+// clang-format on
 
+// clang-format off
 RunCase const OutputCases[] = {
     { "output is the map by the same name", { "Y", MapFile, MapFile, "0", "0", "-1", "-1" }, OutputIsInput(MapFile),
         Output::Kept },
@@ -167,6 +170,7 @@ RunCase const OutputCases[] = {
         },
         {}, true },
 };
+// clang-format on
 
 void RunTable(std::span<RunCase const> cases)
 {

@@ -25,6 +25,7 @@ struct SizeRange {
 };
 
 // Width and height of every entry; runs of one size as a range.
+// clang-format off
 constexpr SizeRange Sizes[] = {
     { 0, 0, 10, 6 }, { 1, 1, 13, 10 }, { 2, 2, 18, 15 }, { 3, 3, 28, 18 }, { 4, 4, 22, 17 }, { 5, 5, 87, 81 },
     { 6, 6, 82, 73 }, { 7, 7, 68, 61 }, { 8, 8, 67, 48 }, { 9, 9, 77, 70 }, { 10, 10, 19, 53 }, { 11, 11, 13, 9 },
@@ -67,6 +68,7 @@ constexpr SizeRange Sizes[] = {
     { 245, 245, 20, 29 }, { 246, 246, 22, 29 }, { 247, 248, 20, 29 }, { 249, 249, 25, 25 }, { 250, 250, 29, 18 },
     { 251, 255, 1, 1 }, { 256, 256, 40, 48 }, { 257, 257, 40, 39 }, { 258, 258, 40, 40 },
 };
+// clang-format on
 
 image::ImageContainer const& Container()
 {

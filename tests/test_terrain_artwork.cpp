@@ -85,6 +85,7 @@ int Diff(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 void Placement(int which, int x, int y, int& px, int& py)
 {
     switch (which) {
+    // clang-format off
     case 0: px = x, py = y; break;
     case 1: px = y, py = 37 - x; break;
     case 2: px = 37 - x, py = 37 - y; break;
@@ -93,6 +94,7 @@ void Placement(int which, int x, int y, int& px, int& py)
     case 5: px = x, py = 37 - y; break;
     case 6: px = y, py = x; break;
     default: px = 37 - y, py = 37 - x; break;
+    // clang-format on
     }
 }
 

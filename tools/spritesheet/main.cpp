@@ -45,10 +45,12 @@ void FillGrass(image::TBitmap& bitmap)
 }
 
 // Digits 0-9 in a 3 x 5 pixel font, one row of three bits per line.
+// clang-format off
 constexpr uint8_t Digits[10][5] = {
     { 7, 5, 5, 5, 7 }, { 2, 6, 2, 2, 7 }, { 7, 1, 7, 4, 7 }, { 7, 1, 7, 1, 7 }, { 5, 5, 7, 1, 1 },
     { 7, 4, 7, 1, 7 }, { 7, 4, 7, 5, 7 }, { 7, 1, 1, 1, 1 }, { 7, 5, 7, 5, 7 }, { 7, 5, 7, 1, 7 },
 };
+// clang-format on
 
 void DrawNumber(image::TBitmap& bitmap, int x, int y, int number)
 {

@@ -17,6 +17,7 @@ struct Run {
 };
 
 // Every picture by number; a single picture is a run of one.
+// clang-format off
 constexpr Run Runs[] = {
     { 0, 4, K::Mushroom, 0 },
     { 5, 5, K::Bush, 0 }, { 6, 6, K::Bush, 0 }, { 7, 7, K::Bush, 0 }, { 8, 8, K::Bush, 0 }, { 9, 9, K::Bush, 0 },
@@ -92,6 +93,7 @@ constexpr Run Runs[] = {
     { 251, 255, K::TransparentPixel, 0 },
     { 256, 256, K::RipeWheat, 0 }, { 257, 257, K::GreenWheat, 0 }, { 258, 258, K::Cross, 0 },
 };
+// clang-format on
 
 static_assert(Runs[0].first == 0 && Runs[std::size(Runs) - 1].last == SpriteCount - 1);
 

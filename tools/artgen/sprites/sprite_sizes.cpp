@@ -3,6 +3,7 @@
 namespace artgen {
 
 // Width and height of every sprite image, by entry number.
+// clang-format off
 SpriteSize const SpriteSizes[SpriteCount] = {
     { 10, 6 }, { 13, 10 }, { 18, 15 }, { 28, 18 }, { 22, 17 }, { 87, 81 }, { 82, 73 }, { 68, 61 },
     { 67, 48 }, { 77, 70 }, { 19, 53 }, { 13, 9 }, { 16, 15 }, { 19, 14 }, { 50, 39 }, { 40, 28 },
@@ -38,5 +39,6 @@ SpriteSize const SpriteSizes[SpriteCount] = {
     { 20, 29 }, { 25, 25 }, { 29, 18 }, { 1, 1 }, { 1, 1 }, { 1, 1 }, { 1, 1 }, { 1, 1 },
     { 40, 48 }, { 40, 39 }, { 40, 40 },
 };
+// clang-format on
 
 }

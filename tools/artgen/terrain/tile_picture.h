@@ -41,10 +41,12 @@ Picture PaintPicture(Paint const& paint)
 inline void PicturePixelFor(int rotation, int x, int y, int& px, int& py)
 {
     switch (rotation) {
+    // clang-format off
     case 0: px = x, py = y; break;
     case 1: px = y, py = 37 - x; break;
     case 2: px = 37 - x, py = 37 - y; break;
     default: px = 37 - y, py = x; break;
+    // clang-format on
     }
 }
 
