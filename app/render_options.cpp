@@ -9,7 +9,18 @@
 
 namespace {
 
-enum LongOnly { OptRegion = 256, OptTrees, OptNoTrees, OptFormat, OptFit, OptSize, OptScale, OptMinimap, OptHelp, OptVersion };
+enum LongOnly {
+    OptRegion = 256,
+    OptTrees,
+    OptNoTrees,
+    OptFormat,
+    OptFit,
+    OptSize,
+    OptScale,
+    OptMinimap,
+    OptHelp,
+    OptVersion
+};
 
 option const LongOptions[] = {
     { "output", required_argument, nullptr, 'o' },
@@ -123,8 +134,8 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
 
     RenderOptions o;
     int thumbnail_options = 0;
-    opterr = 0;  // our own messages, in one line
-    optind = 0;  // a fresh scan (GNU and MinGW alike)
+    opterr = 0; // our own messages, in one line
+    optind = 0; // a fresh scan (GNU and MinGW alike)
     for (;;) {
         int const c = getopt_long(argc, argv.data(), ":o:", LongOptions, nullptr);
         if (c == -1)

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-enum class PictureFormat { Bmp, Png, Webp };
+enum class PictureFormat {
+    Bmp,
+    Png,
+    Webp
+};
 
 // How a thumbnail's size is asked for; at most one of these is given.
 struct ThumbnailRequest {
@@ -19,7 +23,11 @@ struct ThumbnailRequest {
 };
 
 struct RenderOptions {
-    enum class Action { Render, Help, Version };
+    enum class Action {
+        Render,
+        Help,
+        Version
+    };
     Action action = Action::Render;
 
     std::string map;

@@ -87,9 +87,7 @@ std::array<int32_t, 4> RegionOf(RenderOptions const& o, TMapData const& map)
     std::string const cells = std::to_string(map.MapWidth) + " x " + std::to_string(map.MapHeight);
     if (map.MapWidth < 3 || map.MapHeight < 3)
         Fail(RenderStatus::OutOfRange, o.map + ": a map of " + cells + " cells has no region to draw: it takes 3 columns and 3 rows");
-    Fail(RenderStatus::OutOfRange, o.map + ": region " + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," + std::to_string(r[2]) + ","
-            + std::to_string(r[3]) + " is out of range: a map of " + cells + " cells is drawn from columns 0.." + std::to_string(map.MapWidth - 2)
-            + " and rows 0.." + std::to_string(map.MapHeight - 2) + ", at least two of each");
+    Fail(RenderStatus::OutOfRange, o.map + ": region " + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," + std::to_string(r[2]) + "," + std::to_string(r[3]) + " is out of range: a map of " + cells + " cells is drawn from columns 0.." + std::to_string(map.MapWidth - 2) + " and rows 0.." + std::to_string(map.MapHeight - 2) + ", at least two of each");
 }
 
 // Why the output cannot be created, as one phrase.

@@ -4,7 +4,7 @@
 #include <span>
 
 // Declares the start and end symbols of carried bytes.
-#define DECLARE_CARRIED(name) \
+#define DECLARE_CARRIED(name)                \
     extern "C" uint8_t const name##_begin[]; \
     extern "C" uint8_t const name##_end[];
 

@@ -6,7 +6,14 @@
 
 namespace assets {
 
-enum class Container { Tiles0, Tiles1, Tiles2, Tiles3, MiniMapTiles, Trees };
+enum class Container {
+    Tiles0,
+    Tiles1,
+    Tiles2,
+    Tiles3,
+    MiniMapTiles,
+    Trees
+};
 
 std::span<uint8_t const> ContainerBytes(Container which);
 

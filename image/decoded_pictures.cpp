@@ -27,7 +27,7 @@ std::string WriteDecodedPictures(std::span<uint8_t const> container)
     AppendU32(out, c.width);                  // the list's width
     AppendU32(out, c.height);                 // the list's height
     size_t const offsets = out.size();
-    out.append(4 * c.texts.size(), '\0');     // where each picture starts, filled in below
+    out.append(4 * c.texts.size(), '\0'); // where each picture starts, filled in below
     for (size_t i = 0; i < c.texts.size(); ++i) {
         out.append((16 - out.size() % 16) % 16, '\0');
         uint32_t const at = uint32_t(out.size());
@@ -35,8 +35,8 @@ std::string WriteDecodedPictures(std::span<uint8_t const> container)
             out[offsets + 4 * i + size_t(b)] = char(at >> (8 * b));
         DecodedImage const image = DecodeXpm(c.texts[i]);
         PixelStorage const& s = *image.storage;
-        AppendU32(out, uint32_t(s.width));        // width
-        AppendU32(out, uint32_t(s.height));       // height
+        AppendU32(out, uint32_t(s.width));         // width
+        AppendU32(out, uint32_t(s.height));        // height
         AppendU32(out, image.transparent ? 1 : 0); // transparent
         out.append(reinterpret_cast<char const*>(s.bytes.get()), s.size());
         if (!image.transparent)

@@ -185,7 +185,6 @@ private:
     std::vector<unsigned> used_;
 };
 
-
 // The values string: the size, the number of colours and the characters
 // per pixel.
 struct XpmValues {

@@ -18,9 +18,9 @@ extern "C" {
 
 // What the module's functions answer.
 enum DesktopAnswer : int {
-    DesktopOk = 0,      // done; for a dialog: OK
-    DesktopCancel = 1,  // a dialog's Cancel
-    DesktopGone = -1,   // the display has been given up: nothing is shown any more
+    DesktopOk = 0,     // done; for a dialog: OK
+    DesktopCancel = 1, // a dialog's Cancel
+    DesktopGone = -1,  // the display has been given up: nothing is shown any more
 };
 
 // The main window's settings (the fields of FormSettings, in C).
@@ -50,7 +50,6 @@ struct DesktopModule {
 
 // The one function the module exports, under the name below.
 using DesktopModuleEntryFunction = DesktopModule const* (*)();
-
 }
 
 inline constexpr char DesktopModuleEntry[] = "tilescribe_desktop_module";

@@ -14,18 +14,21 @@ enum class DialogKind {
     UnexpectedError, // caption the application title, error icon, OK and Cancel; Escape as Cancel
 };
 
-enum class DialogResult { Ok, Cancel };
+enum class DialogResult {
+    Ok,
+    Cancel
+};
 
 struct FormSettings {
     std::string caption;
-    std::string window_class;  // the window's class name, for window managers
+    std::string window_class; // the window's class name, for window managers
     int client_width = 0;
     int client_height = 0;
-    bool centered = true;      // placed in the centre of the screen when restored
-    bool dialog_frame = true;  // fixed frame, close box only
-    bool skip_taskbar = true;  // no taskbar entry of its own: the application's, captioned with its title, stands for it
-    bool minimized = true;     // shown minimised
-    bool busy_cursor = true;   // hourglass over the window
+    bool centered = true;           // placed in the centre of the screen when restored
+    bool dialog_frame = true;       // fixed frame, close box only
+    bool skip_taskbar = true;       // no taskbar entry of its own: the application's, captioned with its title, stands for it
+    bool minimized = true;          // shown minimised
+    bool busy_cursor = true;        // hourglass over the window
     std::function<void()> on_close; // the user closed the window
 };
 

@@ -1,6 +1,5 @@
 #include "render/reduced_artwork.h"
 
-
 #include "assets/artwork.h"
 
 namespace {

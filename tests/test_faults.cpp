@@ -316,10 +316,8 @@ Fault const Faults[] = {
     { "the map given through a FUSE mirror, its own name as output", [](std::string const& f) {
          return FuseMap(f, "fuse/m.map", "store/m.map");
      } },
-    { "the map given by its own name, another case of it through a case-insensitive FUSE folder as output",
-        [](std::string const& f) { return CaseFoldingMap(f, "store/m.map", "ci/M.MAP"); } },
-    { "the map given through a case-insensitive FUSE folder in another case, its own name as output",
-        [](std::string const& f) { return CaseFoldingMap(f, "ci/M.MAP", "store/m.map"); } },
+    { "the map given by its own name, another case of it through a case-insensitive FUSE folder as output", [](std::string const& f) { return CaseFoldingMap(f, "store/m.map", "ci/M.MAP"); } },
+    { "the map given through a case-insensitive FUSE folder in another case, its own name as output", [](std::string const& f) { return CaseFoldingMap(f, "ci/M.MAP", "store/m.map"); } },
     { "a copy of the map as output", [](std::string const& f) {
          // Nothing tells a copy from a second name that the system does not
          // recognise: it is kept as the map would be.

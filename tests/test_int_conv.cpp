@@ -63,7 +63,7 @@ Case const Cases[] = {
     { "--5", {} },
     { "12 3", {} },
     { std::string("12\0", 3), {} },
-    { std::string(255, ' ') , {} },
+    { std::string(255, ' '), {} },
     { std::string(254, ' ') + "5", 5 },
     { Long256, {} },
 };

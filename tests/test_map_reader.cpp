@@ -57,7 +57,7 @@ std::string FullMap(int width, int height)
 }
 
 // Record n lands on (n mod width + 1, n div width + 1); `cell` gives its value.
-template <class CellOf>
+template<class CellOf>
 Grid Records(int width, int height, CellOf cell)
 {
     Grid grid;

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
-#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -26,7 +26,8 @@ std::string const Build = BUILD_DIR;
 std::string MustRun(std::vector<std::string> const& args, RunOptions const& options = {})
 {
     RunResult const r = RunProgram(args[0], args, options);
-    EXPECT_EQ(r.exit_code, 0) << args[0] << ":\n" << r.out << r.err;
+    EXPECT_EQ(r.exit_code, 0) << args[0] << ":\n"
+                              << r.out << r.err;
     return r.out;
 }
 
@@ -149,7 +150,7 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
     EXPECT_TRUE(Gunzip(changelog).starts_with("tilescribe (" PROJECT_VERSION ") unstable; urgency=medium\n"));
     ExpectReproducibleGzip(changelog);
 
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat((prefix + "/bin/tilescribe").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
 

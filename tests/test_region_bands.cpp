@@ -129,10 +129,10 @@ std::vector<int> const FarReaching = { 1, 2, 3, 4, 119, 172, 12, 0 };
 
 void SetFarReachingEntries(TMapData& map)
 {
-    map.ObjectSprites[1] = { -30, 75, 110 };   // starts two cells below its own
-    map.ObjectSprites[2] = { 25, -140, 92 };   // far above, out to the right
-    map.ObjectSprites[3] = { -70, 30, 172 };   // out to the left, down into the next row
-    map.ObjectSprites[4] = { 10, 41, 104 };    // entirely below its cell
+    map.ObjectSprites[1] = { -30, 75, 110 }; // starts two cells below its own
+    map.ObjectSprites[2] = { 25, -140, 92 }; // far above, out to the right
+    map.ObjectSprites[3] = { -70, 30, 172 }; // out to the left, down into the next row
+    map.ObjectSprites[4] = { 10, 41, 104 };  // entirely below its cell
 }
 
 // A map of random cells with an object on about a third of them.

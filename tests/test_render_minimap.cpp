@@ -5,8 +5,8 @@
 #include "platform/application.h"
 #include "tests/support/map_file.h"
 #include "tests/support/program_artwork.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/render_picture.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

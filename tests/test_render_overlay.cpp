@@ -2,9 +2,9 @@
 // which sprite lies on top, opaque black pixels show that every sprite is
 // drawn through its own mask, and an entry of the test's own reaches past
 // the bottom edge, which no entry of the built-in table does.
+#include "image/image_container.h"
 #include "map/map_data.h"
 #include "platform/application.h"
-#include "image/image_container.h"
 #include "render/draw_sprite.h"
 #include "tests/support/program_artwork.h"
 #include "tests/support/render_picture.h"
@@ -108,7 +108,11 @@ TEST_F(Overlay, LaterSpritesLieOnTopBlackPixelsShowAndAllFourEdgesCut)
     Picture const got = ReadBack(whole);
     EXPECT_EQ(FirstDifference(got, want), "");
 
-    struct { int x, y; Color colour; char const* why; } const spots[] = {
+    struct {
+        int x, y;
+        Color colour;
+        char const* why;
+    } const spots[] = {
         { 45, 5, Blue, "the right cell's sprite lies over the left one's" },
         { 10, 25, Blue, "the lower cell's sprite lies over the upper one's" },
         { 2, 15, Black, "the first sprite's opaque black pixels show" },

@@ -2,9 +2,9 @@
 // output is checked byte by byte and through an independent BMP decoder
 // against a picture composed from the artwork's own entries.
 #include "tests/support/map_file.h"
+#include "tests/support/render_picture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/render_picture.h"
 
 #include <gtest/gtest.h>
 

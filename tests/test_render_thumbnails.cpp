@@ -81,7 +81,8 @@ TEST(RenderThumbnails, SizesFollowTheOptions)
         { { "--scale", "0.25" }, "100 x 50" },
         { { "--scale", "1" }, "400 x 200" },
         { { "--size", "500x" }, "tilescribe-render: --size: 500x250 is larger than the picture, 400x200; thumbnails only reduce; "
-                                 "try 'tilescribe-render --help'\n", 2 },
+                                "try 'tilescribe-render --help'\n",
+            2 },
         { { "--scale", "1.5" }, "tilescribe-render: --scale: '1.5' is not a number above 0 and at most 1; try 'tilescribe-render --help'\n", 2 },
         { { "--fit", "0" }, "tilescribe-render: --fit: 0 is not a positive number of pixels; try 'tilescribe-render --help'\n", 2 },
         { { "--size", "x" }, "tilescribe-render: --size: 'x' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT; try 'tilescribe-render --help'\n", 2 },

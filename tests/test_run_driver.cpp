@@ -66,7 +66,11 @@ RunResult RunHeadless(std::string const& program, std::vector<std::string> const
     return RunProgram(program, argv, options);
 }
 
-enum class Output { Kept, Deleted, Written };
+enum class Output {
+    Kept,
+    Deleted,
+    Written
+};
 
 // Each case runs in a fresh folder {T} holding map.map (the 20 x 10 map),
 // out.bmp (an old output file) and the empty directory folder.

@@ -207,8 +207,7 @@ TEST(SpriteImages, TextsFollowTheirLayoutAndKeyRules)
             EXPECT_LE(p.ncolors, 85);
             EXPECT_EQ(p.cpp, p.ncolors <= 77 ? 1 : 2);
         }
-        EXPECT_EQ(p.lines.at(2), "\"" + std::to_string(p.width) + " " + std::to_string(p.height) + " " + std::to_string(p.ncolors)
-                + " " + std::to_string(p.cpp) + "\",");
+        EXPECT_EQ(p.lines.at(2), "\"" + std::to_string(p.width) + " " + std::to_string(p.height) + " " + std::to_string(p.ncolors) + " " + std::to_string(p.cpp) + "\",");
 
         // Where the transparent colour stands in the table, and its key.
         int none = -1;

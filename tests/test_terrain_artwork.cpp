@@ -94,7 +94,7 @@ void Placement(int which, int x, int y, int& px, int& py)
     case 5: px = x, py = 37 - y; break;
     case 6: px = y, py = x; break;
     default: px = 37 - y, py = 37 - x; break;
-    // clang-format on
+        // clang-format on
     }
 }
 

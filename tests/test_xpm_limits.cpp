@@ -1,6 +1,6 @@
 // The XPM decoder at the edges of what it accepts.
-#include "platform/errors.h"
 #include "image/xpm.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 

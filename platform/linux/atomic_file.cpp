@@ -44,7 +44,7 @@ std::string HiddenName(unsigned attempt)
 // speaks for writers on other machines sharing the folder.
 void LockForWriting(int fd)
 {
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ::fcntl(fd, F_OFD_SETLK, &lock);
@@ -60,7 +60,7 @@ bool Abandoned(int folder, char const* name, pid_t writer)
     if (fd < 0)
         return false;
     struct stat st;
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     bool const free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
@@ -156,7 +156,11 @@ int OpenExistingToOverwrite(int folder, std::string const& leaf)
     return fd;
 }
 
-enum class Mode { Unnamed, Hidden, InPlace };
+enum class Mode {
+    Unnamed,
+    Hidden,
+    InPlace
+};
 
 }
 
@@ -166,7 +170,7 @@ struct AtomicFile::State {
     std::string hidden; // the temporary's name in that folder, once it has one
     int folder = -1;    // the target's folder: where links lead, not where they lie
     int fd = -1;
-    int ticket = -1;    // for the clean-up should a signal stop the process
+    int ticket = -1; // for the clean-up should a signal stop the process
     Mode mode = Mode::Unnamed;
     uint64_t written = 0;           // bytes written so far
     uint64_t writeback_started = 0; // bytes the disk has been set to work on

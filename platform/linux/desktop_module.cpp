@@ -110,10 +110,17 @@ public:
             return fallback_->ShowMainWindow(settings);
         settings_ = settings;
         DesktopWindow const window {
-            settings_.caption.c_str(), settings_.window_class.c_str(),
-            settings_.client_width, settings_.client_height,
-            settings_.centered, settings_.dialog_frame, settings_.skip_taskbar, settings_.minimized,
-            settings_.busy_cursor, Closed, this,
+            settings_.caption.c_str(),
+            settings_.window_class.c_str(),
+            settings_.client_width,
+            settings_.client_height,
+            settings_.centered,
+            settings_.dialog_frame,
+            settings_.skip_taskbar,
+            settings_.minimized,
+            settings_.busy_cursor,
+            Closed,
+            this,
         };
         Check(module_.show_main_window(&window));
     }

@@ -11,7 +11,11 @@ namespace platform {
 
 namespace {
 
-enum State : int { Free, Filling, Armed };
+enum State : int {
+    Free,
+    Filling,
+    Armed
+};
 
 // A run writes one file at a time; a few slots leave room to spare.
 struct Slot {

@@ -40,8 +40,7 @@ struct sigaction Before[NSIG];
 void StopCleanly(int signal_number, siginfo_t* info, void*)
 {
     DiscardPendingOutput();
-    if (info && info->si_code > 0 && (signal_number == SIGSEGV || signal_number == SIGBUS
-        || signal_number == SIGILL || signal_number == SIGFPE || signal_number == SIGTRAP)) {
+    if (info && info->si_code > 0 && (signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL || signal_number == SIGFPE || signal_number == SIGTRAP)) {
         // A fault of the program's own: returning runs the faulting
         // instruction again, which now meets what handled it before us
         // (the default action, or a sanitizer's report).
@@ -73,7 +72,7 @@ void PrepareProcess()
     std::signal(SIGPIPE, SIG_IGN);
     GiveHandlersAStack();
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = StopCleanly;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     // Nothing interrupts the clean-up.

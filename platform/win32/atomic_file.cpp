@@ -143,7 +143,10 @@ bool HeldByAnother(std::wstring const& path)
     return !free;
 }
 
-enum class Mode { Hidden, InPlace };
+enum class Mode {
+    Hidden,
+    InPlace
+};
 
 }
 

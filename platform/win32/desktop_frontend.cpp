@@ -1,7 +1,7 @@
 #include "platform/frontend.h"
 
-#include "platform/win32/message_dialog.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/message_dialog.h"
 
 #include <cmath>
 #include <windows.h>

@@ -9,7 +9,12 @@
 
 namespace platform {
 
-enum class FileKind { Missing, Regular, Directory, Other };
+enum class FileKind {
+    Missing,
+    Regular,
+    Directory,
+    Other
+};
 
 struct FileFacts {
     FileKind kind = FileKind::Missing;

@@ -28,7 +28,7 @@ void Check(HRESULT result, char const* step)
 }
 
 // One reference to a COM object, released with it.
-template <typename T>
+template<typename T>
 struct ComPtr {
     T* p = nullptr;
     ComPtr() = default;

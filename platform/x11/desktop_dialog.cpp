@@ -26,14 +26,14 @@ namespace platform {
 namespace {
 
 // Layout in pixels.
-constexpr int Margin = 12;          // around the contents
-constexpr int IconTextGap = 12;     // between the icon and the message
-constexpr int TextButtonGap = 16;   // between the message and the buttons
-constexpr int ButtonGap = 8;        // between two buttons
+constexpr int Margin = 12;        // around the contents
+constexpr int IconTextGap = 12;   // between the icon and the message
+constexpr int TextButtonGap = 16; // between the message and the buttons
+constexpr int ButtonGap = 8;      // between two buttons
 constexpr int ButtonHeight = 26;
 constexpr int MinButtonWidth = 80;
-constexpr int ButtonPadding = 24;   // label to button edges, both sides together
-constexpr int MaxTextWidth = 480;   // longer lines wrap at blanks
+constexpr int ButtonPadding = 24; // label to button edges, both sides together
+constexpr int MaxTextWidth = 480; // longer lines wrap at blanks
 constexpr Fl_Font TextFont = FL_HELVETICA;
 constexpr Fl_Fontsize TextSize = 14;
 
@@ -65,7 +65,7 @@ KindSpec SpecOf(DialogKind kind)
         break;
     }
     return { DialogIcon::Error, { { "&OK", DialogResult::Ok }, { "Cancel", DialogResult::Cancel } },
-             DialogResult::Cancel, DialogResult::Cancel };
+        DialogResult::Cancel, DialogResult::Cancel };
 }
 
 // A carriage return starts a new line.
@@ -161,7 +161,7 @@ public:
         fl_color(fl_contrast(FL_BLACK, color()));
         fl_line_style(FL_DOT);
         fl_rect(x() + Fl::box_dx(frame), y() + Fl::box_dy(frame), w() - Fl::box_dw(frame) - 1,
-                h() - Fl::box_dh(frame) - 1);
+            h() - Fl::box_dh(frame) - 1);
         fl_line_style(FL_SOLID);
     }
 

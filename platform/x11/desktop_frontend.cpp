@@ -54,7 +54,7 @@ void CopyReason(std::string const& text, char* reason, size_t size)
 
 // Runs `work`, which answers DesktopOk or DesktopCancel, and turns a display
 // that went away meanwhile, or an error, into DesktopGone.
-template <typename F>
+template<typename F>
 int Guarded(F&& work) noexcept
 {
     if (ServerGone())

@@ -8,7 +8,10 @@ class Fl_RGB_Image;
 
 namespace platform {
 
-enum class DialogIcon { Error, Information };
+enum class DialogIcon {
+    Error,
+    Information
+};
 
 constexpr int DialogIconSize = 32;
 

@@ -30,7 +30,7 @@ void AddStates(Display* display, Window window, std::initializer_list<Atom> stat
 {
     std::vector<long> values(states.begin(), states.end());
     XChangeProperty(display, window, atoms.net_wm_state, XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<unsigned char*>(values.data()), int(values.size()));
+        reinterpret_cast<unsigned char*>(values.data()), int(values.size()));
 }
 
 }
@@ -61,7 +61,7 @@ void SetFixedDialogFrame(Display* display, Window window)
     constexpr long DecorBorder = 2, DecorTitle = 8, DecorMenu = 16;
     long hints[5] = { HasFunctions | HasDecorations, FuncMove | FuncClose, DecorBorder | DecorTitle | DecorMenu, 0, 0 };
     XChangeProperty(display, window, atoms.motif_wm_hints, atoms.motif_wm_hints, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(hints), 5);
+        reinterpret_cast<unsigned char*>(hints), 5);
 }
 
 void SetSkipTaskbar(Display* display, Window window)
@@ -78,7 +78,7 @@ void SetDialogWindowType(Display* display, Window window)
 {
     long type = long(atoms.window_type_dialog);
     XChangeProperty(display, window, atoms.window_type, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&type), 1);
+        reinterpret_cast<unsigned char*>(&type), 1);
 }
 
 void ActivateWindow(Display* display, Window window)
@@ -92,7 +92,7 @@ void ActivateWindow(Display* display, Window window)
     event.xclient.data.l[0] = SourceApplication;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
 }
 

@@ -30,7 +30,7 @@ void ActivateWindow(Display* display, Window window);
 
 // Runs `create`, which creates and maps a window and sets its hints, with
 // the server grabbed, so that the manager sees the hints when it maps it.
-template <typename F>
+template<typename F>
 void WithServerGrabbed(Display* display, F&& create)
 {
     XGrabServer(display);

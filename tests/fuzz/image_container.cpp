@@ -1,9 +1,9 @@
 // Any bytes as an image container. A container that reads must write back to
 // exactly the bytes it was read from, and every entry can be fetched from an
 // image list: decoded, or refused with the decoder's error.
-#include "platform/errors.h"
 #include "image/image_container.h"
 #include "image/image_list.h"
+#include "platform/errors.h"
 
 #include <cstdlib>
 #include <string>

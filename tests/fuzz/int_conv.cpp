@@ -1,7 +1,7 @@
 // Any text through StrToInt, checked against a second, deliberately plain
 // reading of the same rules written here from scratch.
-#include "platform/errors.h"
 #include "platform/int_conv.h"
+#include "platform/errors.h"
 
 #include <cstdlib>
 #include <optional>

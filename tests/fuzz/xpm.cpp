@@ -1,7 +1,7 @@
 // Any text through the XPM decoder: it either raises its error or returns a
 // picture whose storage matches its stated size.
-#include "platform/errors.h"
 #include "image/xpm.h"
+#include "platform/errors.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include "tests/support/temp_dir.h"
 
-#include <filesystem>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/mount.h>
 #include <unistd.h>

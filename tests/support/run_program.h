@@ -6,7 +6,7 @@
 namespace testing_support {
 
 struct RunResult {
-    int exit_code = -1;  // -1 when killed by a signal
+    int exit_code = -1; // -1 when killed by a signal
     int signal = 0;
     std::string out;
     std::string err;
@@ -17,9 +17,9 @@ struct RunOptions {
     std::vector<std::string> set_env;                   // "NAME=value"
     std::string cwd;                                    // empty: the test's own
     std::string rlimit_shell;                           // e.g. "ulimit -f 100"; runs through /bin/sh
-    bool as_nobody = false;     // as the unprivileged user nobody when the tests run as root
-    int deadline_seconds = 0;   // stopped after so long, with exit code 124; 0: no deadline
-    bool stderr_unread = false; // standard error a pipe whose reading end is already closed
+    bool as_nobody = false;                             // as the unprivileged user nobody when the tests run as root
+    int deadline_seconds = 0;                           // stopped after so long, with exit code 124; 0: no deadline
+    bool stderr_unread = false;                         // standard error a pipe whose reading end is already closed
 };
 
 // Why programs cannot be run as nobody here, or "" when they can.

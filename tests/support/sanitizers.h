@@ -6,11 +6,11 @@ namespace testing_support {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool AddressSanitizer = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#    if __has_feature(address_sanitizer)
 constexpr bool AddressSanitizer = true;
-#else
+#    else
 constexpr bool AddressSanitizer = false;
-#endif
+#    endif
 #else
 constexpr bool AddressSanitizer = false;
 #endif

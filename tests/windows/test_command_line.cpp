@@ -29,7 +29,9 @@ TEST(CommandLine, SplitsAsScriptsQuote)
         { L"t.exe a\\\\b \\\"c", { L"a\\\\b", L"\\c" } },
         { L"t.exe \"\" x", { L"", L"x" } },
         { L"t.exe \"open to the end", { L"open to the end" } },
-        { L"t.exe\ta\t\tb\r\nc\x01" L"d", { L"a", L"b", L"c", L"d" } },
+        { L"t.exe\ta\t\tb\r\nc\x01"
+          L"d",
+            { L"a", L"b", L"c", L"d" } },
         { L"t.exe   \t ", {} },
         { L"t.exe", {} },
         { L"", {} },

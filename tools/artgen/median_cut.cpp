@@ -8,7 +8,8 @@ namespace artgen {
 namespace {
 
 uint32_t Pack(Rgb c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
-uint8_t Channel(Rgb c, int ch) { return ch == 0 ? c.r : ch == 1 ? c.g : c.b; }
+uint8_t Channel(Rgb c, int ch) { return ch == 0 ? c.r : ch == 1 ? c.g
+                                                                : c.b; }
 
 struct Entry {
     Rgb colour;

@@ -23,7 +23,8 @@ double SmoothStep(double edge0, double edge1, double x)
     return t * t * (3 - 2 * t);
 }
 
-double Clamp01(double x) { return x < 0 ? 0 : x > 1 ? 1 : x; }
+double Clamp01(double x) { return x < 0 ? 0 : x > 1 ? 1
+                                                    : x; }
 
 double ValueNoise(double x, double y, uint32_t seed)
 {
@@ -85,7 +86,8 @@ StrokeHit Strokes(double x, double y, double cell_size, double half_length, uint
             double const len = std::sqrt(ux * ux + uy * uy) + 1e-9;
             ux /= len, uy /= len;
             double t = -(px * ux + py * uy);
-            t = t < -half_length ? -half_length : t > half_length ? half_length : t;
+            t = t < -half_length ? -half_length : t > half_length ? half_length
+                                                                  : t;
             double const qx = px + t * ux, qy = py + t * uy;
             double const d = std::sqrt(qx * qx + qy * qy);
             if (d < out.d)

@@ -28,7 +28,7 @@ inline constexpr double Ln2High = 0.6931471803691238;
 inline constexpr double Ln2Low = 1.9082149292705877e-10;
 
 // c[0] + x * (c[1] + x * (c[2] + ...)), always in this order.
-template <size_t N>
+template<size_t N>
 double Polynomial(double const (&c)[N], double x)
 {
     double sum = c[N - 1];

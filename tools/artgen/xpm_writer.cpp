@@ -81,7 +81,8 @@ std::string WriteSpriteXpm(IndexedImage const& image, int transparent_slot)
             keys.push_back(std::string(1, OpaqueChars[opaque++]));
     }
     // Palette index p sits at table position p, or one further once past the transparent colour.
-    auto position = [slot](int p) { return p < 0 ? slot : slot >= 0 && p >= slot ? p + 1 : p; };
+    auto position = [slot](int p) { return p < 0 ? slot : slot >= 0 && p >= slot ? p + 1
+                                                                                 : p; };
 
     std::string out = "/* XPM */\nstatic char *graphic[] = {\n";
     out += "\"" + std::to_string(image.width) + " " + std::to_string(image.height) + " " + std::to_string(ncolors) + " "

@@ -9,7 +9,16 @@
 
 namespace tiles {
 
-enum class Terrain { Grass, Earth, Sand, Rock, Water, Lava, Paving, Planks };
+enum class Terrain {
+    Grass,
+    Earth,
+    Sand,
+    Rock,
+    Water,
+    Lava,
+    Paving,
+    Planks
+};
 constexpr int TerrainCount = 8;
 
 enum class Kind {
@@ -24,15 +33,20 @@ enum class Kind {
 };
 
 // Corners in clockwise order from the top-left.
-enum Corner { NW = 0, NE = 1, SE = 2, SW = 3 };
+enum Corner {
+    NW = 0,
+    NE = 1,
+    SE = 2,
+    SW = 3
+};
 using Corners = std::array<Terrain, 4>;
 
 struct TileEntry {
     int tile = 0;
     Kind kind = Kind::Base;
-    Corners corners {};   // at rotation 0; meaningful for Base, Edge, Outer, Inner
+    Corners corners {}; // at rotation 0; meaningful for Base, Edge, Outer, Inner
     int variant = 0;
-    int same_as = -1;     // tile number of an identical picture painted first, or -1
+    int same_as = -1; // tile number of an identical picture painted first, or -1
     std::string note;
 
     bool IsTerrain() const { return kind <= Kind::Inner; }

@@ -20,7 +20,12 @@ namespace {
 struct Canvas {
     int width, height;
     std::vector<uint8_t> rgb;
-    Canvas(int w, int h, uint8_t grey) : width(w), height(h), rgb(size_t(w * h * 3), grey) { }
+    Canvas(int w, int h, uint8_t grey)
+        : width(w)
+        , height(h)
+        , rgb(size_t(w * h * 3), grey)
+    {
+    }
     void Put(int x, int y, image::Color c)
     {
         uint8_t* p = &rgb[size_t((y * width + x) * 3)];
@@ -35,7 +40,8 @@ struct Canvas {
     bool SavePpm(std::string const& path) const
     {
         std::ofstream out(path, std::ios::binary);
-        out << "P6\n" << width << " " << height << "\n255\n";
+        out << "P6\n"
+            << width << " " << height << "\n255\n";
         out.write(reinterpret_cast<char const*>(rgb.data()), std::streamsize(rgb.size()));
         return bool(out);
     }

@@ -18,12 +18,22 @@ namespace {
 // tiles, so a grid whose neighbouring corners differ by at most one level
 // (and has no diagonal cell) can be tiled.
 constexpr std::array<Terrain, 6> Levels = {
-    Terrain::Water, Terrain::Sand, Terrain::Grass, Terrain::Earth, Terrain::Rock, Terrain::Lava,
+    Terrain::Water,
+    Terrain::Sand,
+    Terrain::Grass,
+    Terrain::Earth,
+    Terrain::Rock,
+    Terrain::Lava,
 };
 constexpr int WaterLevel = 0, SandLevel = 1, GrassLevel = 2, EarthLevel = 3, RockLevel = 4, LavaLevel = 5;
 
 // Salts: one noise field per purpose.
-enum Salt : uint64_t { ElevationSalt = 100, LavaSalt = 200, DrySalt = 300, StonySalt = 400 };
+enum Salt : uint64_t {
+    ElevationSalt = 100,
+    LavaSalt = 200,
+    DrySalt = 300,
+    StonySalt = 400
+};
 
 // The spacing of the largest landscape features, in grid points: a small map
 // shows one bay or island, a large one several.

@@ -18,7 +18,7 @@ namespace {
 constexpr int MinSide = 2;   // the renderer draws at least two columns and rows
 constexpr int MaxSide = 220; // the program's map grid holds 220 x 220 cells
 
-template <typename T>
+template<typename T>
 std::optional<T> Parse(std::string_view text)
 {
     T value {};

@@ -31,11 +31,16 @@ constexpr uint8_t Cacti[] = { 68, 69, 70, 71, 72, 73 };
 constexpr uint8_t GreenWheat = 58;
 constexpr uint8_t RipeWheat = 59;
 
-enum Salt : uint64_t { ForestSalt = 600, PickSalt = 700, KindSalt = 800, FieldSalt = 900 };
+enum Salt : uint64_t {
+    ForestSalt = 600,
+    PickSalt = 700,
+    KindSalt = 800,
+    FieldSalt = 900
+};
 
-constexpr int ForestFrom = 35500;  // forest noise above this grows forest
+constexpr int ForestFrom = 35500;   // forest noise above this grows forest
 constexpr int HighlandFrom = 39500; // elevation above this grows firs rather than broad-leaved trees
-constexpr int FieldBlock = 9;      // one wheat field at most per block of cells
+constexpr int FieldBlock = 9;       // one wheat field at most per block of cells
 
 // A cell of one terrain, or nothing when its corners differ.
 std::optional<Terrain> PureTerrain(Landscape const& land, int cx, int cy)

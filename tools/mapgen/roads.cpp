@@ -41,8 +41,8 @@ void MendDiagonals(Landscape& land)
                 if (!IsDiagonal(land.CellCorners(cx, cy)))
                     continue;
                 bool const nw_paved = land.At(cx, cy) == Terrain::Paving;
-                int const ax = nw_paved ? cx + 1 : cx, ay = cy;         // ne or nw
-                int const bx = nw_paved ? cx : cx + 1, by = cy + 1;     // sw or se
+                int const ax = nw_paved ? cx + 1 : cx, ay = cy;     // ne or nw
+                int const bx = nw_paved ? cx : cx + 1, by = cy + 1; // sw or se
                 if (Open(land, ax, ay))
                     land.At(ax, ay) = Terrain::Paving;
                 else if (Open(land, bx, by))

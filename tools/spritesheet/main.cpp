@@ -1,11 +1,11 @@
 // spritesheet: pictures for looking at the sprite artwork at 1:1.
 //   spritesheet sheet CONTAINER OUT.bmp    every sprite over grass, numbered
 //   spritesheet forest CONTAINER OUT.bmp   a wood of trees placed by the object sprite table
-#include "map/map_data.h"
 #include "image/bitmap.h"
 #include "image/bmp_encoder.h"
 #include "image/image_container.h"
 #include "image/xpm.h"
+#include "map/map_data.h"
 #include "render/file_sink.h"
 
 #include <algorithm>
@@ -35,7 +35,8 @@ void FillGrass(image::TBitmap& bitmap)
         for (int x = 0; x < bitmap.Width(); ++x) {
             uint32_t const h = Hash(uint32_t(x), uint32_t(y));
             int const clump = int(Hash(uint32_t(x / 3), uint32_t(y / 3)) % 24) - 12;
-            int const blade = (h % 13 == 0) ? 22 : (h % 11 == 0) ? -18 : 0;
+            int const blade = (h % 13 == 0) ? 22 : (h % 11 == 0) ? -18
+                                                                 : 0;
             int const v = clump + blade + int(h >> 20 & 7) - 3;
             row[3 * x + 0] = uint8_t(std::clamp(4 + v / 3, 0, 255));
             row[3 * x + 1] = uint8_t(std::clamp(116 + v, 0, 255));

@@ -34,10 +34,10 @@ enum class SpriteKind {
 
 struct SpriteRole {
     SpriteKind kind;
-    int run_first;     // the first picture of its run: the run's shared seed
-    int position;      // 0 for the first picture of the run
+    int run_first; // the first picture of its run: the run's shared seed
+    int position;  // 0 for the first picture of the run
     int run_length;
-    double lean;       // radians the tree leans over at this picture, towards the right
+    double lean; // radians the tree leans over at this picture, towards the right
 };
 
 SpriteRole RoleOf(int index);

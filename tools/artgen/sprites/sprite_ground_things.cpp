@@ -27,11 +27,12 @@ SpriteModel Mushrooms(int w, int h, Random& rnd, int style)
     Scene& s = m.scene;
     bool const red = style == 1 || style == 4;
     int const cap = s.AddRamp(red ? MakeRamp(0x5A0C08, 0xA01C12, 0xD8402A, 0xF8A080)
-                                  : style == 3 ? MakeRamp(0x4A3418, 0x84643A, 0xB8965E, 0xE0C89A)
-                                               : MakeRamp(0x3A2210, 0x6E4422, 0x9C6A3C, 0xCCA070));
+            : style == 3          ? MakeRamp(0x4A3418, 0x84643A, 0xB8965E, 0xE0C89A)
+                                  : MakeRamp(0x3A2210, 0x6E4422, 0x9C6A3C, 0xCCA070));
     int const stem = s.AddRamp(MakeRamp(0x7A7060, 0xB8AE98, 0xE0D8C4, 0xFAF6EA));
     int const dots = s.AddRamp(MakeRamp(0xB8B0A8, 0xE0DCD4, 0xF6F4F0, 0xFFFFFF));
-    int const count = style == 3 ? 3 : style == 2 || style == 4 ? 2 : 1;
+    int const count = style == 3 ? 3 : style == 2 || style == 4 ? 2
+                                                                : 1;
     double const unit = std::min(double(w) / (count * 1.6 + 0.4), double(h) * 1.2);
     for (int i = 0; i < count; ++i) {
         double const scale = i == 0 ? 1.0 : rnd.Range(0.6, 0.8);
@@ -116,7 +117,9 @@ SpriteModel Flowers(int w, int h, Random& rnd, int style)
         double const bx = cx + (i - (stems - 1) / 2.0) * w * 0.12;
         double const tx = cx + (i - (stems - 1) / 2.0) * w * rnd.Range(0.18, 0.28);
         double const ty = h * (style == 3 ? rnd.Range(0.12, 0.3) : rnd.Range(0.15, 0.5));
-        double const hr = (style == 3 ? 4.2 : style == 8 || style == 9 || style == 13 ? 2.2 : 2.8) * k;
+        double const hr = (style == 3 ? 4.2 : style == 8 || style == 9 || style == 13 ? 2.2
+                                                                                      : 2.8)
+            * k;
         s.shapes.push_back(MakeRod(bx, h - 1, tx, ty + hr * 0.5, 0.7 * k, 0.6 * k, stem));
         // Two leaves at the foot of each stem.
         for (int side : { -1, 1 }) {
@@ -260,7 +263,9 @@ SpriteModel Barrel(int w, int h, Random& rnd)
     int const count = w > 35 ? 3 : 1;
     for (int i = 0; i < count; ++i) {
         double const r = count == 1 ? w * 0.42 : w * (i == 0 ? 0.3 : 0.22);
-        double const x = count == 1 ? w / 2.0 : w * (i == 0 ? 0.45 : i == 1 ? 0.22 : 0.75) + rnd.Range(-1, 1);
+        double const x = count == 1 ? w / 2.0 : w * (i == 0 ? 0.45 : i == 1 ? 0.22
+                                                                            : 0.75)
+                + rnd.Range(-1, 1);
         double const y = h - r * 0.9 - (i == 0 ? h * 0.1 : 0);
         Blob b = MakeBlob(x, y, r, r * 0.92, green, 0.15);
         b.ribs = std::max(2.0, r * 0.45);

@@ -30,7 +30,7 @@ void Put(PaintedImage& p, int x, int y, PixelKind kind, Rgb c = {})
 
 // Fills the sign's face (inside(x, y)) red with a darker rim, then lays a
 // solid black bar across its middle.
-template <typename Inside>
+template<typename Inside>
 PaintedImage Sign(int w, int h, Inside inside, int bar_left, int bar_right, int bar_top, int bar_bottom)
 {
     PaintedImage p = Blank(w, h);

@@ -9,13 +9,20 @@ namespace artgen {
 
 struct SpriteModel {
     Scene scene;
-    double base_x = 0, base_y = 0;   // where it stands on the ground
-    double top_x = 0, top_y = 0;     // the middle of its crown or body
-    double spread = 0;               // half its width at the crown
+    double base_x = 0, base_y = 0; // where it stands on the ground
+    double top_x = 0, top_y = 0;   // the middle of its crown or body
+    double spread = 0;             // half its width at the crown
     bool casts_shadow = true;
 };
 
-enum class TreeLook { BroadLeaf, Birch, Blossom, Orchard, Sapling, Bush };
+enum class TreeLook {
+    BroadLeaf,
+    Birch,
+    Blossom,
+    Orchard,
+    Sapling,
+    Bush
+};
 
 SpriteModel LeafyTree(int w, int h, Random& rnd, TreeLook look);
 SpriteModel Fir(int w, int h, Random& rnd);

@@ -13,7 +13,8 @@ struct Weighted {
     int count;
 };
 
-uint8_t Channel(Rgb c, int ch) { return ch == 0 ? c.r : ch == 1 ? c.g : c.b; }
+uint8_t Channel(Rgb c, int ch) { return ch == 0 ? c.r : ch == 1 ? c.g
+                                                                : c.b; }
 
 uint32_t Packed(Rgb c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 

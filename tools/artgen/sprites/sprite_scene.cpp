@@ -159,7 +159,7 @@ void Paint(Canvas& c, Scene const& scene, Speckles const& s)
     }
 }
 
-template <typename F>
+template<typename F>
 void ForEachPoint(Scene& scene, F&& f)
 {
     for (Shape& shape : scene.shapes) {

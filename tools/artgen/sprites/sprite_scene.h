@@ -74,7 +74,11 @@ struct Scene {
 };
 
 // What a painted pixel is. Black is opaque pure black: shadows and the markers' bars.
-enum class PixelKind : uint8_t { Transparent, Opaque, Black };
+enum class PixelKind : uint8_t {
+    Transparent,
+    Opaque,
+    Black
+};
 
 struct PaintedImage {
     int width = 0;

@@ -96,9 +96,7 @@ void AddCrown(Scene& s, double cx, double cy, double rx, double ry, Random& rnd,
 Ramp const TrunkRamp = MakeRamp(0x281C12, 0x4E3824, 0x7A5A3A, 0xA8875E);
 Ramp const BirchTrunkRamp = MakeRamp(0x34302C, 0x8E8880, 0xCFCBC0, 0xF4F2EA);
 
-
 }
-
 
 SpriteModel LeafyTree(int w, int h, Random& rnd, TreeLook look)
 {

@@ -13,7 +13,7 @@ using tiles::Terrain;
 
 // Brightness change from a height field lit from the top left: positive
 // where the surface rises towards the lower right, i.e. faces the light.
-template <typename Height>
+template<typename Height>
 double Lit(Height const& h, double x, double y)
 {
     return h(x + 1, y + 1) - h(x - 1, y - 1);
@@ -118,8 +118,7 @@ Rgbf Sand(double x, double y, uint32_t seed, int variant)
     // direction, so a quarter turn of a tile does not show.
     auto ripple = [&](double px, double py) { return SmoothStep(0.2, 0.8, Tri(ValueNoise(px / 13, py / 13, seed) * 4 + ValueNoise(px / 4, py / 4, seed + 2) * 0.5)) * strength; };
     double const low = ValueNoise(x / 16, y / 16, seed + 21);
-    Rgbf col = Add({ 215, 195, 140 }, Lit(ripple, x, y) * 9 + Grain(x, y, seed + 1) * 16 + (low - 0.5) * 4
-            + (Fbm(x / 2, y / 2, seed + 4, 2) - 0.5) * 12);
+    Rgbf col = Add({ 215, 195, 140 }, Lit(ripple, x, y) * 9 + Grain(x, y, seed + 1) * 16 + (low - 0.5) * 4 + (Fbm(x / 2, y / 2, seed + 4, 2) - 0.5) * 12);
     if (variant % 5 == 3) {
         uint32_t id = 0;
         double const shell = Dots(x, y, 6, 1.3, 0.3, seed + 61, &id);

@@ -1,7 +1,7 @@
 #include "tools/artgen/terrain/tile_painter.h"
 
-#include "tools/artgen/terrain/materials.h"
 #include "tools/artgen/noise.h"
+#include "tools/artgen/terrain/materials.h"
 #include "tools/artgen/terrain/special_tiles.h"
 #include "tools/artgen/terrain/transitions.h"
 

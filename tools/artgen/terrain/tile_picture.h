@@ -27,7 +27,7 @@ struct Picture {
 };
 
 // Fills a picture from a function of the pixel centre (x + 0.5, y + 0.5).
-template <typename Paint>
+template<typename Paint>
 Picture PaintPicture(Paint const& paint)
 {
     Picture p;
@@ -46,7 +46,7 @@ inline void PicturePixelFor(int rotation, int x, int y, int& px, int& py)
     case 1: px = y, py = 37 - x; break;
     case 2: px = 37 - x, py = 37 - y; break;
     default: px = 37 - y, py = x; break;
-    // clang-format on
+        // clang-format on
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tools/artgen/terrain/transitions.h"
 
-#include "tools/artgen/terrain/materials.h"
 #include "tools/artgen/noise.h"
+#include "tools/artgen/terrain/materials.h"
 #include "tools/artgen/terrain/transition_boundary.h"
 
 #include <algorithm>
@@ -45,7 +45,8 @@ Boundary LineOf(tiles::TileEntry const& e, Terrain a, Terrain b, uint32_t seed)
 {
     Boundary line { e.kind, seed };
     line.shore = Hash(std::min(int(a), int(b)), std::max(int(a), int(b)), 0x5407Eu);
-    double const first = e.kind == tiles::Kind::Edge ? 0 : e.kind == tiles::Kind::Outer ? 1000 : 2000;
+    double const first = e.kind == tiles::Kind::Edge ? 0 : e.kind == tiles::Kind::Outer ? 1000
+                                                                                        : 2000;
     line.stretch = first + e.variant * line.RunLength();
     line.amplitude = Wander(a, b);
     return line;
