@@ -130,7 +130,7 @@ CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
 # Both run, and either failing fails the target.
 lint: configure
 	@status=0; clang-format --dry-run -Werror $(CXX_SOURCES) || status=1; \
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '/(app|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/(app|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
 	exit $$status
 
 format:

@@ -1,7 +1,8 @@
 # tilescribe-render: the command-line program beside tilescribe, on the same
 # core. On Linux PNG goes through libpng (over zlib) and lossless WebP through
 # libwebp; on Windows PNG goes through the system's Windows Imaging Component
-# (platform/win32/png_encoder.cpp), and there is no WebP.
+# (image/system_picture_formats.cpp over platform/win32/png_writer.cpp), and
+# there is no WebP.
 set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
   app/thumbnail_size.cpp)
 add_executable(tilescribe-render ${RENDER_COMMAND_SOURCES})

@@ -213,11 +213,8 @@ TEST_F(MapReader, RefusesOversizeHeaders)
             map->LoadFromFile(path);
             ADD_FAILURE() << "no error raised";
         } catch (platform::Exception const& e) {
-            // One message a case: its temporaries cost nothing worth a clumsier test.
-            // NOLINTBEGIN(performance-inefficient-string-concatenation)
             EXPECT_EQ(std::string(e.what()),
                 "Map file \"" + path + "\" states a map of " + stated + " cells; the limit is 220 x 220 cells, with at least 1 column");
-            // NOLINTEND(performance-inefficient-string-concatenation)
         }
         EXPECT_EQ(map->MapWidth, c.width);
         EXPECT_EQ(map->MapHeight, c.height);

@@ -29,7 +29,7 @@ RunResult Render(std::vector<std::string> args, RunOptions const& options = {})
 // tilescribe's own picture of the rectangle.
 std::string TilescribeBmp(TempDir const& dir, std::string const& map, std::string const& trees, std::vector<std::string> const& rect)
 {
-    std::string const out = dir / ("tilescribe-" + trees + ".bmp");
+    std::string out = dir / ("tilescribe-" + trees + ".bmp");
     std::vector<std::string> args = { TILESCRIBE_BINARY, trees, map, out };
     args.insert(args.end(), rect.begin(), rect.end());
     EXPECT_EQ(RunTilescribe({ args.begin() + 1, args.end() }).err, "");
@@ -135,6 +135,7 @@ TEST(RenderCommand, MiniMapIsOnePixelPerCell)
 {
     TempDir dir;
     std::vector<CellSpec> cells;
+    cells.reserve(6 * 5);
     for (int i = 0; i < 6 * 5; ++i)
         cells.push_back({ uint8_t(i * 7), uint8_t(i % 4), 0 });
     std::string const map = dir / "m.map";

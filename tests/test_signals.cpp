@@ -59,6 +59,7 @@ pid_t Start(std::vector<std::string> const& args)
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto const& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
