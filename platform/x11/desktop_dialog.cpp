@@ -147,7 +147,9 @@ public:
             do_callback();
             return 1;
         default:
-            return Fl_Widget::handle(event);
+            // Past Fl_Button on purpose: its handling reads the options
+            // that write the preferences file.
+            return Fl_Widget::handle(event); // NOLINT(bugprone-parent-virtual-call)
         }
     }
 
@@ -182,7 +184,7 @@ public:
     int handle(int event) override;
 
 private:
-    void Show();
+    void MapOnScreen();
     static void ButtonPressed(Fl_Widget* button, void* dialog);
     static void ClosedOrEscaped(Fl_Widget* window, void*);
     void Answer(DialogResult result);
@@ -250,7 +252,7 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
 
 DialogResult MessageDialog::Run()
 {
-    Show();
+    MapOnScreen();
     auto last_ping = std::chrono::steady_clock::now();
     while (!answered_ && !ServerGone()) {
         ServerCall call(PingSeconds);
@@ -268,7 +270,7 @@ DialogResult MessageDialog::Run()
     return result_;
 }
 
-void MessageDialog::Show()
+void MessageDialog::MapOnScreen()
 {
     ServerCall call;
     WithServerGrabbed(fl_display, [this] {
