@@ -81,9 +81,9 @@ public:
             for (int x = 0; x < width; ++x) {
                 LinearColour c;
                 Accumulate(c, &across_[size_t(s.from - first) * size_t(width) + size_t(x)], s.weights, width);
-                out[x * 3] = Byte(c.b);
-                out[x * 3 + 1] = Byte(c.g);
-                out[x * 3 + 2] = Byte(c.r);
+                out[size_t(x) * 3] = Byte(c.b);
+                out[size_t(x) * 3 + 1] = Byte(c.g);
+                out[size_t(x) * 3 + 2] = Byte(c.r);
             }
         }
     }
@@ -172,7 +172,7 @@ private:
             uint8_t const* in = full_.Row(y);
             LinearColour* out = &level_[size_t(y) * size_t(level_width_)];
             for (int x = 0; x < level_width_; ++x)
-                out[x] = { float(in[x * 3 + 2]), float(in[x * 3 + 1]), float(in[x * 3]) };
+                out[x] = { float(in[size_t(x) * 3 + 2]), float(in[size_t(x) * 3 + 1]), float(in[size_t(x) * 3]) };
         }
     }
 
