@@ -134,9 +134,10 @@ TEST(RenderCommand, HelpAndVersionGoToStandardOutput)
 TEST(RenderCommand, MiniMapIsOnePixelPerCell)
 {
     TempDir dir;
+    int const cell_count = 6 * 5;
     std::vector<CellSpec> cells;
-    cells.reserve(6 * 5);
-    for (int i = 0; i < 6 * 5; ++i)
+    cells.reserve(cell_count);
+    for (int i = 0; i < cell_count; ++i)
         cells.push_back({ uint8_t(i * 7), uint8_t(i % 4), 0 });
     std::string const map = dir / "m.map";
     WriteFile(map, MapBytes(6, 5, cells));
