@@ -37,9 +37,9 @@ std::vector<LinearColour> const& ReducedArtwork::Tile(int32_t rotation, int32_t 
         LinearColour* out = &squares[size_t(y / factor_ * size)];
         for (int x = 0; x < CellSize; ++x) {
             LinearColour& s = out[x / factor_];
-            s.b += float(row[x * 3]) * share;
-            s.g += float(row[x * 3 + 1]) * share;
-            s.r += float(row[x * 3 + 2]) * share;
+            s.b += float(row[size_t(x) * 3]) * share;
+            s.g += float(row[size_t(x) * 3 + 1]) * share;
+            s.r += float(row[size_t(x) * 3 + 2]) * share;
         }
     }
     return tiles_.emplace(key, std::move(squares)).first->second;

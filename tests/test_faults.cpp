@@ -174,8 +174,8 @@ Scenario InPlaceAsNobody(std::string const& f, mode_t folder_mode, std::vector<s
 Scenario MapUnderTwoNames(std::string const& map, std::string const& output, std::set<std::string> left,
     std::shared_ptr<void> mount, std::string const& skip)
 {
-    Scenario run { Draw(output, map), IsTheMap(output), left };
-    run.keep = mount;
+    Scenario run { Draw(output, map), IsTheMap(output), std::move(left) };
+    run.keep = std::move(mount);
     run.skip = skip;
     run.check = [map](std::string const& t) { EXPECT_EQ(ReadFile(t + "/" + map), SmallMap) << "the map must survive"; };
     return run;
