@@ -93,8 +93,12 @@ public:
         png_set_write_fn(png_, this, Put, nullptr);
         png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (!WriteInfo(png_, info_))
+        if (!WriteInfo(png_, info_)) {
+            // Thrown from here, the encoder is never destroyed: its libpng
+            // structures go first.
+            png_destroy_write_struct(&png_, &info_);
             Raise();
+        }
         // A stretch of whole rows, about 1 MiB.
         stretch_rows_ = std::max<size_t>(1, (size_t(1) << 20) / row_bytes_);
         rows_left_ = size_t(height);

@@ -542,6 +542,11 @@ Fault const Faults[] = {
          auto display = std::make_shared<SilentDisplay>();
          Scenario run { Draw("out.bmp", "none.map"), MapMissing("none.map"), { "map.map" } };
          run.options.set_env = { "DISPLAY=127.0.0.1:" + std::to_string(display->number) };
+         // The thread left waiting on the silent server cannot be stopped by
+         // LeakSanitizer's check at exit, which then fails the run; leaks
+         // are not what this case is about.
+         if (AddressSanitizer)
+             run.options.set_env.push_back("ASAN_OPTIONS=detect_leaks=0");
          run.options.deadline_seconds = 60;
          run.keep = display;
          if (display->number < 0)

@@ -5,9 +5,12 @@
 #include "tests/support/map_file.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <sys/stat.h>
 
@@ -210,6 +213,10 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
         { "memory", { full, "--format", "webp", "-o", "$/big.webp" }, 1, "out of memory", little_memory },
     };
     for (auto const& f : failures) {
+        if (testing_support::AddressSanitizer && f.options.rlimit_shell.starts_with("ulimit -v")) {
+            std::cout << "skipped: " << f.what << ": AddressSanitizer reserves more address space than the limit\n";
+            continue;
+        }
         TempDir dir;
         WriteFile(dir / "good.map", MapBytes(10, 10));
         WriteFile(dir / "empty.map", "");

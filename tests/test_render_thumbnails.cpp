@@ -3,6 +3,7 @@
 // ImageMagick to at least 32 dB PSNR, and their sizes follow --fit, --size
 // and --scale. The full pictures' memory stays small whatever their size.
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,8 @@ TEST(RenderThumbnails, SizesFollowTheOptions)
 // drawn and written band by band, within 48 MiB.
 TEST(RenderThumbnails, MemoryStaysSmallWhateverTheSize)
 {
+    if (testing_support::AddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory is counted in the peak";
     for (std::vector<std::string> options : { std::vector<std::string> {}, std::vector<std::string> { "--scale", "0.9" } }) {
         TempDir dir;
         std::vector<std::string> args = { "/usr/bin/time", "-f", "%M", RENDER_BINARY, Example("full"), "-o", dir / "full.png" };
