@@ -1,6 +1,6 @@
 # tilescribe-render: the command-line program beside tilescribe, on the same
-# core. On Linux PNG goes through libpng (over zlib) and lossless WebP through
-# libwebp; on Windows PNG goes through the system's Windows Imaging Component
+# core. On Linux PNG goes through libpng, its image data deflated by ISA-L,
+# and lossless WebP through libwebp; on Windows PNG goes through the system's Windows Imaging Component
 # (image/system_picture_formats.cpp over platform/win32/png_writer.cpp), and
 # there is no WebP.
 set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
@@ -16,8 +16,15 @@ if(WIN32)
 endif()
 
 # libpng, not libspng: measured on the full example map at the same settings
-# (zlib level 1), libpng took 5.8 s where libspng took 8.4 s.
+# (zlib level 1), libpng took 5.8 s where libspng took 8.4 s. The image data
+# is deflated by ISA-L (see image/png_encoder.cpp), zlib only combines the
+# checksums.
 find_package(PNG REQUIRED)
+find_path(ISAL_INCLUDE_DIR isa-l/igzip_lib.h)
+find_library(ISAL_LIBRARY isal)
+if(NOT ISAL_INCLUDE_DIR OR NOT ISAL_LIBRARY)
+  message(FATAL_ERROR "ISA-L not found: install libisal-dev")
+endif()
 find_package(Threads REQUIRED)
 find_path(WEBP_INCLUDE_DIR webp/encode.h)
 find_library(WEBP_LIBRARY webp)
@@ -26,9 +33,10 @@ if(NOT WEBP_INCLUDE_DIR OR NOT WEBP_LIBRARY)
 endif()
 
 add_library(tilescribe_picture_formats STATIC image/png_encoder.cpp image/webp_encoder.cpp)
-target_include_directories(tilescribe_picture_formats PUBLIC ${CMAKE_SOURCE_DIR} ${WEBP_INCLUDE_DIR})
+target_include_directories(tilescribe_picture_formats PUBLIC ${CMAKE_SOURCE_DIR} ${WEBP_INCLUDE_DIR} ${ISAL_INCLUDE_DIR})
 # It uses the core's headers; whoever links it links the core after it.
-target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ZLIB::ZLIB Threads::Threads ${WEBP_LIBRARY})
+target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ZLIB::ZLIB Threads::Threads ${WEBP_LIBRARY}
+  ${ISAL_LIBRARY})
 
 target_link_libraries(tilescribe-render PRIVATE tilescribe_picture_formats tilescribe_program)
 if(NOT TILESCRIBE_SANITIZE AND NOT TILESCRIBE_FUZZ)
