@@ -108,9 +108,10 @@ WINDOWS_BUILD ?= build-windows
 deps-windows:
 	@scripts/install-deps.sh windows
 
-# The build decodes the artwork with the Linux build's imagelist.
+# The build decodes and reduces the artwork with the Linux build's imagelist
+# and reduceart.
 windows: configure deps-windows
-	@cmake --build $(BUILD) -j $(JOBS) --target imagelist
+	@cmake --build $(BUILD) -j $(JOBS) --target imagelist reduceart
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET)
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render

@@ -2,6 +2,7 @@
 
 #include "app/thumbnail_size.h"
 #include "assets/artwork.h"
+#include "assets/embedded_reduced_artwork.h"
 #include "image/picture_encoder.h"
 #include "map/map_data.h"
 #include "map/map_file_size.h"
@@ -167,7 +168,7 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
             if (size.width == p.Width && size.height == p.Height)
                 EncodeRegionPicture(map, *encoder);
             else
-                EncodeThumbnail(map, size.width, size.height, *encoder);
+                EncodeThumbnail(map, assets::ReducedArtworkBytes(), size.width, size.height, *encoder);
         }
         if (file)
             file->Commit();

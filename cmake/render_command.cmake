@@ -5,13 +5,30 @@
 # there is no WebP.
 set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
   app/thumbnail_size.cpp)
+# Thumbnails are drawn from the artwork reduced when the program is built
+# (render/reduced_artwork.h) by reduceart, a tool; a build for Windows runs
+# the Linux build's. Only this program carries it.
+set(REDUCED_ARTWORK ${CMAKE_BINARY_DIR}/assets/reduced.artwork)
+add_custom_command(OUTPUT ${REDUCED_ARTWORK}
+  COMMAND reduceart ${REDUCED_ARTWORK}
+  DEPENDS reduceart
+  COMMENT "Reducing the artwork for thumbnails")
+add_custom_target(reduced_artwork DEPENDS ${REDUCED_ARTWORK})
+add_library(tilescribe_reduced_artwork STATIC assets/embedded_reduced_artwork.cpp assets/embedded_reduced_artwork.S)
+target_include_directories(tilescribe_reduced_artwork PUBLIC ${CMAKE_SOURCE_DIR})
+add_dependencies(tilescribe_reduced_artwork reduced_artwork)
+set_source_files_properties(assets/embedded_reduced_artwork.S PROPERTIES
+  OBJECT_DEPENDS "${REDUCED_ARTWORK};${CMAKE_SOURCE_DIR}/assets/carried_bytes.inc"
+  COMPILE_OPTIONS "-I${CMAKE_SOURCE_DIR}/assets;-I${CMAKE_BINARY_DIR}/assets;${CARRIED_ASM_OPTIONS}")
+
 add_executable(tilescribe-render ${RENDER_COMMAND_SOURCES})
 target_compile_definitions(tilescribe-render PRIVATE TILESCRIBE_VERSION="${PROJECT_VERSION}")
 
 if(WIN32)
   # A console program, unlike tilescribe.exe: scripts read its messages and
   # status, and its picture from standard output. Only system libraries.
-  target_link_libraries(tilescribe-render PRIVATE tilescribe_program windowscodecs ole32 oleaut32 uuid)
+  target_link_libraries(tilescribe-render PRIVATE tilescribe_program tilescribe_reduced_artwork windowscodecs ole32
+    oleaut32 uuid)
   return()
 endif()
 
@@ -38,7 +55,7 @@ target_include_directories(tilescribe_picture_formats PUBLIC ${CMAKE_SOURCE_DIR}
 target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ZLIB::ZLIB Threads::Threads ${WEBP_LIBRARY}
   ${ISAL_LIBRARY})
 
-target_link_libraries(tilescribe-render PRIVATE tilescribe_picture_formats tilescribe_program)
+target_link_libraries(tilescribe-render PRIVATE tilescribe_picture_formats tilescribe_program tilescribe_reduced_artwork)
 if(NOT TILESCRIBE_SANITIZE AND NOT TILESCRIBE_FUZZ)
   target_link_options(tilescribe-render PRIVATE -static-libstdc++ -static-libgcc)
 endif()

@@ -1,80 +1,54 @@
 #include "render/reduced_artwork.h"
 
 #include "assets/artwork.h"
+#include "image/little_endian.h"
+#include "platform/errors.h"
 
-namespace {
-
-constexpr int CellSize = 40;
-
-// The square of size factor that holds pixel coordinate v (which may be
-// negative).
-int SquareOf(int v, int factor)
-{
-    return v >= 0 ? v / factor : -((-v + factor - 1) / factor);
-}
-
-}
-
-ReducedArtwork::ReducedArtwork(TMapData const& map, int factor)
-    : map_(map)
+ReducedArtwork::ReducedArtwork(std::span<uint8_t const> bytes, TMapData const& map, int factor)
+    : bytes_(bytes)
+    , map_(map)
     , factor_(factor)
 {
-}
-
-std::vector<LinearColour> const& ReducedArtwork::Tile(int32_t rotation, int32_t terrain)
-{
-    int const key = rotation * 256 + terrain;
-    auto found = tiles_.find(key);
-    if (found != tiles_.end())
-        return found->second;
-
-    image::TBitmap const& tile = map_.Artwork->TileSet(rotation).Entry(terrain);
-    int const size = TileSize();
-    float const share = 1.0f / float(factor_ * factor_);
-    std::vector<LinearColour> squares(size_t(size * size));
-    for (int y = 0; y < CellSize; ++y) {
-        uint8_t const* row = tile.Row(y);
-        LinearColour* out = &squares[size_t(y / factor_ * size)];
-        for (int x = 0; x < CellSize; ++x) {
-            LinearColour& s = out[x / factor_];
-            s.b += float(row[size_t(x) * 3]) * share;
-            s.g += float(row[size_t(x) * 3 + 1]) * share;
-            s.r += float(row[size_t(x) * 3 + 2]) * share;
+    if (bytes.size() < 4 || bytes[0] != 'r' || bytes[1] != 'l')
+        throw platform::Exception("Reduced artwork: no header");
+    size_t const levels = image::ReadU16(bytes, 2);
+    for (size_t i = 0; i < levels; ++i) {
+        size_t const at = 4 + i * 12;
+        if (at + 12 > bytes.size())
+            break;
+        if (int(image::ReadU32(bytes, at)) == factor) {
+            tiles_ = image::ReadU32(bytes, at + 4);
+            sprites_ = image::ReadU32(bytes, at + 8);
+            return;
         }
     }
-    return tiles_.emplace(key, std::move(squares)).first->second;
+    throw platform::Exception("Reduced artwork: no level of factor " + std::to_string(factor));
 }
 
-ReducedSprite const& ReducedArtwork::Sprite(int32_t object_id)
+uint8_t const* ReducedArtwork::Tile(int32_t rotation, int32_t terrain) const
 {
-    std::unique_ptr<ReducedSprite>& slot = sprites_[size_t(object_id & 255)];
-    if (slot)
-        return *slot;
-
-    TObjectSprite const& e = map_.ObjectSprites[object_id & 255];
-    image::TBitmap const& sprite = map_.Artwork->ilTrees.Entry(e.ImageIndex);
-    auto reduced = std::make_unique<ReducedSprite>();
-    ReducedSprite& r = *reduced;
-    r.left = SquareOf(e.OffsetX, factor_);
-    r.top = SquareOf(e.OffsetY, factor_);
-    r.width = SquareOf(e.OffsetX + sprite.Width() - 1, factor_) - r.left + 1;
-    r.height = SquareOf(e.OffsetY + sprite.Height() - 1, factor_) - r.top + 1;
-    r.colour.resize(size_t(r.width * r.height));
-    r.coverage.resize(size_t(r.width * r.height));
-    float const share = 1.0f / float(factor_ * factor_);
-    for (int y = 0; y < sprite.Height(); ++y) {
-        int const sy = SquareOf(e.OffsetY + y, factor_) - r.top;
-        for (int x = 0; x < sprite.Width(); ++x) {
-            if (sprite.PixelTransparent(x, y))
-                continue;
-            size_t const at = size_t(sy * r.width + SquareOf(e.OffsetX + x, factor_) - r.left);
-            image::Color const c = sprite.Pixel(x, y);
-            r.colour[at].r += float(c.r) * share;
-            r.colour[at].g += float(c.g) * share;
-            r.colour[at].b += float(c.b) * share;
-            r.coverage[at] += share;
-        }
+    // Every rotation past 2 draws from the last tile set, as TileSet does.
+    int const set = rotation >= 0 && rotation < 3 ? rotation : 3;
+    uint32_t const at = image::ReadU32(bytes_, tiles_ + size_t(set * 256 + (terrain & 255)) * 4);
+    if (at == 0) {
+        map_.Artwork->TileSet(rotation).Entry(terrain); // raises its error
+        throw platform::Exception("Reduced artwork: no tile " + std::to_string(terrain));
     }
-    slot = std::move(reduced);
-    return r;
+    return bytes_.data() + at;
+}
+
+ReducedSprite ReducedArtwork::Sprite(int32_t object_id) const
+{
+    uint32_t const at = image::ReadU32(bytes_, sprites_ + size_t(object_id & 255) * 4);
+    if (at == 0) {
+        map_.Artwork->ilTrees.Entry(map_.ObjectSprites[object_id & 255].ImageIndex); // raises its error
+        throw platform::Exception("Reduced artwork: no sprite for object " + std::to_string(object_id));
+    }
+    ReducedSprite s;
+    s.left = int32_t(image::ReadU32(bytes_, at));
+    s.top = int32_t(image::ReadU32(bytes_, at + 4));
+    s.width = image::ReadU16(bytes_, at + 8);
+    s.height = image::ReadU16(bytes_, at + 10);
+    s.squares = bytes_.data() + at + 12;
+    return s;
 }

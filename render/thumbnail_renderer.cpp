@@ -4,18 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr int CellSize = 40;
 
+// Colours as floats, red-green-blue, while a thumbnail is drawn.
+struct LinearColour {
+    float r = 0, g = 0, b = 0;
+};
+
 // The level drawn before averaging: the largest reduction that stays at
 // least as large as the thumbnail on both sides.
 int LevelFactor(TRegionPicture const& p, int width, int height)
 {
-    for (int f : { 40, 20, 10, 8, 5, 4, 2 }) {
-        if (p.Width / f >= width && p.Height / f >= height)
-            return f;
+    for (auto f = std::rbegin(ReducedFactors); f != std::rend(ReducedFactors); ++f) {
+        if (p.Width / *f >= width && p.Height / *f >= height)
+            return *f;
     }
     return 1;
 }
@@ -23,80 +29,93 @@ int LevelFactor(TRegionPicture const& p, int width, int height)
 // How the pixels of one axis of the level picture fall into the thumbnail's:
 // output pixel i covers the level's [i * in / out, (i + 1) * in / out), each
 // level pixel weighted by the length of it inside, so that the weights of an
-// output pixel add up to 1.
-struct Share {
-    int from = 0;
-    std::vector<float> weights; // of level pixels from, from + 1, ...
+// output pixel add up to 1. Output pixel i takes weights[begin[i] ..
+// begin[i + 1]) for level pixels from[i], from[i] + 1, ...
+struct Shares {
+    std::vector<int> from;
+    std::vector<size_t> begin;
+    std::vector<float> weights;
+
+    int Count(int i) const { return int(begin[size_t(i) + 1] - begin[size_t(i)]); }
+    float const* Weights(int i) const { return &weights[begin[size_t(i)]]; }
 };
 
-std::vector<Share> Shares(int in, int out)
+Shares MakeShares(int in, int out)
 {
-    std::vector<Share> shares(static_cast<size_t>(out));
+    Shares s;
     double const step = double(in) / out;
+    s.begin.push_back(0);
     for (int i = 0; i < out; ++i) {
         double const a = i * step, b = std::min(double(in), (i + 1) * step);
-        Share& s = shares[size_t(i)];
-        s.from = int(a);
-        for (int k = s.from; k < b; ++k)
+        s.from.push_back(int(a));
+        for (int k = int(a); k < b; ++k)
             s.weights.push_back(float((std::min(b, k + 1.0) - std::max(a, double(k))) / step));
+        s.begin.push_back(s.weights.size());
     }
-    return shares;
+    return s;
 }
 
 class ThumbnailPainter {
 public:
-    ThumbnailPainter(TMapData& map, int width, int height)
+    ThumbnailPainter(TMapData& map, std::span<uint8_t const> reduced, int width, int height)
         : map_(map)
         , p_(*map.RegionBitmap)
-        , artwork_(map, LevelFactor(p_, width, height))
-        , level_width_(p_.Width / artwork_.Factor())
-        , level_height_(p_.Height / artwork_.Factor())
-        , columns_(Shares(level_width_, width))
-        , rows_(Shares(level_height_, height))
+        , factor_(LevelFactor(p_, width, height))
+        , level_width_(p_.Width / factor_)
+        , level_height_(p_.Height / factor_)
+        , columns_(MakeShares(level_width_, width))
+        , rows_(MakeShares(level_height_, height))
     {
+        if (factor_ > 1)
+            artwork_.emplace(reduced, map, factor_);
     }
 
     int LevelHeight() const { return level_height_; }
 
-    // Rows [top, bottom) of the thumbnail into band.
+    // Rows [top, bottom) of the thumbnail into band: for each, its level
+    // rows weighted down into one row, which is then weighted across.
     void Draw(image::TBitmap& band, int top, int bottom)
     {
-        int const first = rows_[size_t(top)].from;
-        Share const& last_row = rows_[size_t(bottom - 1)];
-        int const end = last_row.from + int(last_row.weights.size());
+        int const first = rows_.from[size_t(top)];
+        int const end = rows_.from[size_t(bottom - 1)] + rows_.Count(bottom - 1);
         DrawLevel(first, end);
 
-        // Across first, level row by level row, then down.
-        int const width = int(columns_.size());
-        across_.assign(size_t(end - first) * size_t(width), {});
-        for (int l = first; l < end; ++l) {
-            LinearColour const* in = &level_[size_t(l - first) * size_t(level_width_)];
-            LinearColour* out = &across_[size_t(l - first) * size_t(width)];
-            for (int x = 0; x < width; ++x)
-                Accumulate(out[x], in + columns_[size_t(x)].from, columns_[size_t(x)].weights, 1);
-        }
+        int const width = int(columns_.from.size());
+        size_t const floats = size_t(level_width_) * 3;
+        down_.resize(floats);
         for (int y = top; y < bottom; ++y) {
-            Share const& s = rows_[size_t(y)];
+            float* sum = down_.data();
+            std::fill_n(sum, floats, 0.0f);
+            float const* w = rows_.Weights(y);
+            for (int k = 0; k < rows_.Count(y); ++k) {
+                float const* in = Floats(&level_[size_t(rows_.from[size_t(y)] + k - first) * size_t(level_width_)]);
+                float const weight = w[k];
+                for (size_t i = 0; i < floats; ++i)
+                    sum[i] += in[i] * weight;
+            }
             uint8_t* out = band.MutableRow(y - top);
             for (int x = 0; x < width; ++x) {
-                LinearColour c;
-                Accumulate(c, &across_[size_t(s.from - first) * size_t(width) + size_t(x)], s.weights, width);
-                out[size_t(x) * 3] = Byte(c.b);
-                out[size_t(x) * 3 + 1] = Byte(c.g);
-                out[size_t(x) * 3 + 2] = Byte(c.r);
+                float const* in = sum + size_t(columns_.from[size_t(x)]) * 3;
+                float const* cw = columns_.Weights(x);
+                float r = 0, g = 0, b = 0;
+                for (int k = 0; k < columns_.Count(x); ++k, in += 3) {
+                    r += in[0] * cw[k];
+                    g += in[1] * cw[k];
+                    b += in[2] * cw[k];
+                }
+                out[size_t(x) * 3] = Byte(b);
+                out[size_t(x) * 3 + 1] = Byte(g);
+                out[size_t(x) * 3 + 2] = Byte(r);
             }
         }
     }
 
 private:
-    static void Accumulate(LinearColour& sum, LinearColour const* from, std::vector<float> const& weights, int stride)
+    // A run of colours as red, green, blue, red, ...
+    static float const* Floats(LinearColour const* colours)
     {
-        for (float w : weights) {
-            sum.r += from->r * w;
-            sum.g += from->g * w;
-            sum.b += from->b * w;
-            from += stride;
-        }
+        static_assert(sizeof(LinearColour) == 3 * sizeof(float));
+        return reinterpret_cast<float const*>(colours);
     }
 
     // Rounded to the nearest.
@@ -105,20 +124,25 @@ private:
     // Rows [first, end) of the level picture into level_.
     void DrawLevel(int first, int end)
     {
-        level_.assign(size_t(end - first) * size_t(level_width_), {});
-        if (artwork_.Factor() == 1) {
+        // Every level pixel is some cell's tile: no need to clear them.
+        level_.resize(size_t(end - first) * size_t(level_width_));
+        if (factor_ == 1) {
             DrawFullSize(first, end);
             return;
         }
-        int const t = artwork_.TileSize();
+        int const t = artwork_->TileSize();
         int const columns = p_.EndX - p_.StartX + 1, rows = p_.EndY - p_.StartY + 1;
 
         for (int cy = first / t; cy <= (end - 1) / t; ++cy) {
             for (int cx = 0; cx < columns; ++cx) {
                 TMapCell const& cell = map_.Cells[p_.StartX + 1 + cx][p_.StartY + 1 + cy];
-                std::vector<LinearColour> const& tile = artwork_.Tile(cell.Rotation, cell.Terrain);
-                for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty)
-                    std::copy_n(&tile[size_t(ty * t)], t, &level_[size_t(cy * t + ty - first) * size_t(level_width_) + size_t(cx * t)]);
+                uint8_t const* tile = artwork_->Tile(cell.Rotation, cell.Terrain);
+                for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty) {
+                    uint8_t const* in = tile + size_t(ty * t) * 3;
+                    LinearColour* out = &level_[size_t(cy * t + ty - first) * size_t(level_width_) + size_t(cx * t)];
+                    for (int x = 0; x < t; ++x, in += 3)
+                        out[x] = { float(in[2]), float(in[1]), float(in[0]) };
+                }
             }
         }
         if (!p_.ShowTrees)
@@ -126,15 +150,14 @@ private:
 
         // As the full picture does: every cell whose sprite may reach into
         // these rows, row by row, left to right, later ones over earlier.
-        int const f = artwork_.Factor();
-        int const top = first * f, bottom = end * f;
+        int const top = first * factor_, bottom = end * factor_;
         int const from = top - p_.SpriteReachDown > 0 ? (top - p_.SpriteReachDown) / CellSize : 0;
         int const to = std::min(rows - 1, (bottom + p_.SpriteReachUp - 1) / CellSize);
         for (int cy = from; cy <= to; ++cy) {
             for (int cx = 0; cx < columns; ++cx) {
                 int32_t const id = map_.Cells[p_.StartX + 1 + cx][p_.StartY + 1 + cy].ObjectId;
                 if (id != 255)
-                    Cover(artwork_.Sprite(id), cx * t, cy * t, first, end);
+                    Cover(artwork_->Sprite(id), cx * t, cy * t, first, end);
             }
         }
     }
@@ -143,21 +166,19 @@ private:
     // cell's (x, y) plus its own offset, cut to rows [first, end).
     void Cover(ReducedSprite const& s, int x, int y, int first, int end)
     {
-        for (int sy = 0; sy < s.height; ++sy) {
-            int const ly = y + s.top + sy;
-            if (ly < first || ly >= end)
-                continue;
-            LinearColour* row = &level_[size_t(ly - first) * size_t(level_width_)];
-            for (int sx = 0; sx < s.width; ++sx) {
-                int const lx = x + s.left + sx;
-                size_t const at = size_t(sy * s.width + sx);
-                float const cover = s.coverage[at];
-                if (lx < 0 || lx >= level_width_ || cover == 0)
+        int const sy_begin = std::max(0, first - (y + s.top)), sy_end = std::min(s.height, end - (y + s.top));
+        int const sx_begin = std::max(0, -(x + s.left)), sx_end = std::min(s.width, level_width_ - (x + s.left));
+        for (int sy = sy_begin; sy < sy_end; ++sy) {
+            LinearColour* row = &level_[size_t(y + s.top + sy - first) * size_t(level_width_)];
+            uint8_t const* square = s.squares + size_t(sy * s.width + sx_begin) * 4;
+            for (int sx = sx_begin; sx < sx_end; ++sx, square += 4) {
+                if (square[3] == 0)
                     continue;
-                LinearColour& d = row[lx];
-                d.r = d.r * (1 - cover) + s.colour[at].r;
-                d.g = d.g * (1 - cover) + s.colour[at].g;
-                d.b = d.b * (1 - cover) + s.colour[at].b;
+                float const keep = 1 - float(square[3]) * (1.0f / 255);
+                LinearColour& d = row[x + s.left + sx];
+                d.r = d.r * keep + float(square[2]);
+                d.g = d.g * keep + float(square[1]);
+                d.b = d.b * keep + float(square[0]);
             }
         }
     }
@@ -178,20 +199,25 @@ private:
 
     TMapData& map_;
     TRegionPicture const& p_;
-    ReducedArtwork artwork_;
+    int factor_; // of the level drawn: 1 is the full picture
+    std::optional<ReducedArtwork> artwork_;
     int level_width_, level_height_;
-    std::vector<Share> columns_, rows_;
-    std::vector<LinearColour> level_, across_;
+    Shares columns_, rows_;
+    std::vector<LinearColour> level_;
+    std::vector<float> down_; // one level row, weighted down
     image::TBitmap full_;
 };
 
 }
 
-void EncodeThumbnail(TMapData& map, int width, int height, image::PictureEncoder& encoder)
+void EncodeThumbnail(
+    TMapData& map, std::span<uint8_t const> reduced, int width, int height, image::PictureEncoder& encoder)
 {
-    ThumbnailPainter painter(map, width, height);
-    // About 32 level rows at a time, whatever the reduction.
-    int const band_height = std::clamp(int(int64_t(height) * 32 / painter.LevelHeight()), 1, height);
+    ThumbnailPainter painter(map, reduced, width, height);
+    // About 128 level rows at a time, whatever the reduction: few enough to
+    // keep memory small, enough that the sprites reaching in from the rows
+    // above and below are not covered over and over.
+    int const band_height = std::clamp(int(int64_t(height) * 128 / painter.LevelHeight()), 1, height);
     image::EncodeInBands(width, height, band_height, encoder,
         [&](image::TBitmap& band, int top) { painter.Draw(band, top, top + band.Height()); });
 }
