@@ -20,11 +20,9 @@ void TMapData::LoadFromFile(std::string const& FileName)
     platform::SequentialReader in(FileName);
 
     MapWidth = in.ReadByte();
-    for (int i = 0; i < 3; ++i)
-        in.ReadByte();
+    in.Skip(3);
     int32_t const height = in.ReadByte();
-    for (int i = 0; i < 3; ++i)
-        in.ReadByte();
+    in.Skip(3);
 
     // The grid holds 220 x 220 cells, and a row of no columns never ends:
     // refuse such a header before any cell is stored.
@@ -41,13 +39,11 @@ void TMapData::LoadFromFile(std::string const& FileName)
     for (;;) {
         TMapCell& cell = Cells[x][y];
         cell.Terrain = in.ReadByte();
-        in.ReadByte();
-        in.ReadByte();
+        in.Skip(2);
         cell.Rotation = in.ReadByte() % 4;
-        in.ReadByte();
+        in.Skip(1);
         cell.ObjectId = in.ReadByte();
-        for (int i = 0; i < 17; ++i)
-            in.ReadByte();
+        in.Skip(17);
         if (x == MapWidth) {
             x = 0;
             ++y;

@@ -54,6 +54,17 @@ public:
         return Refill();
     }
 
+    // Reads count bytes and drops them: a record's unused fields.
+    void Skip(size_t count)
+    {
+        if (filled_ - pos_ >= count) {
+            pos_ += count;
+            return;
+        }
+        while (count-- > 0)
+            ReadByte();
+    }
+
     void Close();
 
 private:
