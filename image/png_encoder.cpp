@@ -55,22 +55,30 @@ struct Buffer {
     }
 };
 
+// The deflated bytes hold room for the zlib stream's 2-byte header before
+// the first stretch's and its 4-byte checksum after the last's, so that
+// each stretch goes out as one IDAT chunk without being copied.
 struct Deflated {
     Buffer bytes;
     uint32_t adler = 0; // of the stretch's raw bytes
     size_t raw_length = 0;
+    bool last = false;
 };
+
+constexpr size_t ZlibHeaderSize = 2, ZlibTrailerSize = 4;
 
 // ISA-L's level 2: on the full example map it deflates 230 MB of pixels
 // about five times as fast as zlib's fastest level, for a file a fifth
 // larger (91 MB against 77 MB); its level 1 saves little more time and
-// gives 95 MB.
+// gives 95 MB. Its smaller working buffer cost 0.2 % in size there, and
+// touches a quarter of the memory, which a thumbnail pays for page by page.
 constexpr uint32_t DeflateLevel = 2;
-constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL2_DEFAULT;
+constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL2_SMALL;
 
-Deflated Deflate(Buffer raw, bool last)
+Deflated Deflate(Buffer raw, bool first, bool last)
 {
     Deflated d;
+    d.last = last;
     d.adler = isal_adler32(1, raw.data.get(), raw.size);
     d.raw_length = raw.size;
     Buffer level_buffer(LevelBufferSize);
@@ -82,15 +90,22 @@ Deflated Deflate(Buffer raw, bool last)
     z.end_of_stream = last ? 1 : 0;
     z.flush = last ? NO_FLUSH : FULL_FLUSH;
     // At worst the stretch stored: 5 bytes of block header per 64 KiB.
-    size_t const capacity = raw.size + raw.size / 16 + 1024;
-    d.bytes = Buffer(capacity);
+    size_t const bound = raw.size + raw.size / 16 + 1024;
+    d.bytes = Buffer(ZlibHeaderSize + bound + ZlibTrailerSize);
+    if (first) {
+        // Deflate with a 32 KiB window, no dictionary, a fast level; the
+        // two bytes are a multiple of 31.
+        d.bytes.data[0] = 0x78;
+        d.bytes.data[1] = 0x01;
+        d.bytes.size = ZlibHeaderSize;
+    }
     z.next_in = raw.data.get();
     z.avail_in = uint32_t(raw.size);
-    z.next_out = d.bytes.data.get();
-    z.avail_out = uint32_t(capacity);
+    z.next_out = d.bytes.data.get() + d.bytes.size;
+    z.avail_out = uint32_t(bound);
     if (isal_deflate_stateless(&z) != COMP_OK || z.avail_in != 0)
         throw platform::Exception("PNG encoder: deflate failed");
-    d.bytes.size = capacity - z.avail_out;
+    d.bytes.size += bound - z.avail_out;
     return d;
 }
 
@@ -124,16 +139,10 @@ public:
             png_destroy_write_struct(&png_, &info_);
             Raise();
         }
-        // A stretch of whole rows: about 1 MiB, or for a smaller picture a
-        // share for each core, but no less than 64 KiB.
-        size_t const total = row_bytes_ * size_t(height);
-        size_t const stretch = std::clamp((total + in_flight_ - 1) / in_flight_, size_t(64) << 10, size_t(1) << 20);
-        stretch_rows_ = std::max<size_t>(1, stretch / row_bytes_);
-        raw_ = Buffer(stretch_rows_ * row_bytes_);
+        // A stretch of whole rows, about 1 MiB.
+        stretch_rows_ = std::max<size_t>(1, (size_t(1) << 20) / row_bytes_);
+        raw_ = Buffer(std::min<size_t>(stretch_rows_, size_t(height)) * row_bytes_);
         rows_left_ = size_t(height);
-        // The zlib stream's header: deflate with a 32 KiB window, no
-        // dictionary, a fast level; the two bytes are a multiple of 31.
-        pending_ = { 0x78, 0x01 };
     }
 
     ~PngEncoder() override
@@ -171,9 +180,6 @@ public:
     {
         while (!queue_.empty())
             WriteOldest();
-        uint8_t const trailer[4] = { uint8_t(adler_ >> 24), uint8_t(adler_ >> 16), uint8_t(adler_ >> 8), uint8_t(adler_) };
-        pending_.insert(pending_.end(), trailer, trailer + 4);
-        WriteIdat();
         if (!WriteChunk(png_, "IEND", nullptr, 0))
             Raise();
     }
@@ -183,8 +189,14 @@ private:
     {
         if (queue_.size() >= in_flight_)
             WriteOldest();
-        queue_.push_back(std::async(std::launch::async, Deflate, std::move(raw_), last));
-        raw_ = Buffer(stretch_rows_ * row_bytes_);
+        // A picture of one stretch (a thumbnail) is deflated right here when
+        // it is written: a thread of its own would cost more than it saves.
+        bool const alone = last && !submitted_;
+        queue_.push_back(
+            std::async(alone ? std::launch::deferred : std::launch::async, Deflate, std::move(raw_), !submitted_, last));
+        submitted_ = true;
+        if (!last)
+            raw_ = Buffer(std::min(stretch_rows_, rows_left_) * row_bytes_);
     }
 
     // The oldest stretch, in file order, once deflated.
@@ -193,15 +205,14 @@ private:
         Deflated d = queue_.front().get();
         queue_.pop_front();
         adler_ = adler32_combine(adler_, d.adler, z_off_t(d.raw_length));
-        pending_.insert(pending_.end(), d.bytes.data.get(), d.bytes.data.get() + d.bytes.size);
-        WriteIdat();
-    }
-
-    void WriteIdat()
-    {
-        if (!pending_.empty() && !WriteChunk(png_, "IDAT", pending_.data(), pending_.size()))
+        if (d.last) {
+            uint8_t* trailer = d.bytes.data.get() + d.bytes.size;
+            for (int i = 0; i < 4; ++i)
+                trailer[i] = uint8_t(adler_ >> (24 - 8 * i));
+            d.bytes.size += ZlibTrailerSize;
+        }
+        if (!WriteChunk(png_, "IDAT", d.bytes.data.get(), d.bytes.size))
             Raise();
-        pending_.clear();
     }
 
     static PngEncoder& Of(png_structp png) { return *static_cast<PngEncoder*>(png_get_error_ptr(png)); }
@@ -238,10 +249,10 @@ private:
     size_t in_flight_;
     size_t stretch_rows_ = 1;
     size_t rows_left_ = 0;
+    bool submitted_ = false; // a stretch has gone to be deflated
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     Buffer raw_;                   // the stretch being filled
-    std::vector<uint8_t> pending_; // deflated bytes for the next IDAT chunk
     std::deque<std::future<Deflated>> queue_;
     uLong adler_ = 1; // of the raw bytes written so far (the empty checksum is 1)
     std::string message_;

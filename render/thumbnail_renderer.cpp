@@ -70,6 +70,7 @@ public:
             artwork_.emplace(reduced, map, factor_);
     }
 
+    int Factor() const { return factor_; }
     int LevelHeight() const { return level_height_; }
 
     // Rows [top, bottom) of the thumbnail into band: for each, its level
@@ -214,10 +215,12 @@ void EncodeThumbnail(
     TMapData& map, std::span<uint8_t const> reduced, int width, int height, image::PictureEncoder& encoder)
 {
     ThumbnailPainter painter(map, reduced, width, height);
-    // About 128 level rows at a time, whatever the reduction: few enough to
-    // keep memory small, enough that the sprites reaching in from the rows
-    // above and below are not covered over and over.
-    int const band_height = std::clamp(int(int64_t(height) * 128 / painter.LevelHeight()), 1, height);
+    // The level a band at a time: about 16 cells high, so that the sprites
+    // reaching in from the cells above and below are not covered over and
+    // over, but 64 to 128 level rows, so that its memory (touched afresh,
+    // and dear on a virtual machine) stays small.
+    int const level_rows = std::clamp(16 * CellSize / painter.Factor(), 64, 128);
+    int const band_height = std::clamp(int(int64_t(height) * level_rows / painter.LevelHeight()), 1, height);
     image::EncodeInBands(width, height, band_height, encoder,
         [&](image::TBitmap& band, int top) { painter.Draw(band, top, top + band.Height()); });
 }
