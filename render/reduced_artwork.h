@@ -23,6 +23,7 @@
 //            over the squares it really covers.
 #include "map/map_data.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -52,11 +53,13 @@ public:
 
     // The sprite of an object id. Raises as the sprite list's Entry where
     // the id has none.
-    ReducedSprite Sprite(int32_t object_id) const;
+    ReducedSprite const& Sprite(int32_t object_id);
 
 private:
     std::span<uint8_t const> bytes_;
     TMapData const& map_;
     int factor_;
     size_t tiles_ = 0, sprites_ = 0; // the level's tables
+    // Sprites read so far: a map places the same few thousands of times.
+    std::array<ReducedSprite, 256> sprite_cache_ {};
 };

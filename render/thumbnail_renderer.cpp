@@ -134,9 +134,11 @@ private:
         int const t = artwork_->TileSize();
         int const columns = p_.EndX - p_.StartX + 1, rows = p_.EndY - p_.StartY + 1;
 
-        for (int cy = first / t; cy <= (end - 1) / t; ++cy) {
-            for (int cx = 0; cx < columns; ++cx) {
-                TMapCell const& cell = map_.Cells[p_.StartX + 1 + cx][p_.StartY + 1 + cy];
+        // Column by column, as the map holds its cells.
+        for (int cx = 0; cx < columns; ++cx) {
+            TMapData::CellColumn const& column = map_.Cells[p_.StartX + 1 + cx];
+            for (int cy = first / t; cy <= (end - 1) / t; ++cy) {
+                TMapCell const& cell = column[p_.StartY + 1 + cy];
                 uint8_t const* tile = artwork_->Tile(cell.Rotation, cell.Terrain);
                 for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty) {
                     uint8_t const* in = tile + size_t(ty * t) * 3;
