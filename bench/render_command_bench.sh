@@ -43,14 +43,14 @@ median() {
   runs=$1
   shift
   hyperfine --style none --runs "$runs" --warmup 1 -N --export-json t.json "$*" >/dev/null 2>&1
-  /usr/bin/python3 -c 'import json; print("%.3f" % json.load(open("t.json"))["results"][0]["median"])'
+  /usr/bin/python3 -c 'import json; print("%.4g" % json.load(open("t.json"))["results"][0]["median"])'
 }
 # peak MiB of one run
 peak() {
   /usr/bin/time -v "$@" 2>time.txt >/dev/null
   awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' time.txt
 }
-ratio() { /usr/bin/python3 -c "print('%.3f' % ($1 / $2))"; }
+ratio() { /usr/bin/python3 -c "print('%.2f' % ($1 / $2))"; }
 
 FULL_BYTES=$((54 + 219 * 40 * 219 * 40 * 3))
 

@@ -27,9 +27,7 @@ ReducedArtwork::ReducedArtwork(std::span<uint8_t const> bytes, TMapData const& m
 
 uint8_t const* ReducedArtwork::Tile(int32_t rotation, int32_t terrain) const
 {
-    // Every rotation past 2 draws from the last tile set, as TileSet does.
-    int const set = rotation >= 0 && rotation < 3 ? rotation : 3;
-    uint32_t const at = image::ReadU32(bytes_, tiles_ + size_t(set * 256 + (terrain & 255)) * 4);
+    uint32_t const at = image::ReadU32(bytes_, tiles_ + ReducedTileIndex(rotation, terrain) * 4);
     if (at == 0) {
         map_.Artwork->TileSet(rotation).Entry(terrain); // raises its error
         throw platform::Exception("Reduced artwork: no tile " + std::to_string(terrain));

@@ -37,6 +37,14 @@ struct ReducedSprite {
     uint8_t const* squares = nullptr; // blue, green, red, coverage
 };
 
+// Where a cell's tile is kept in a level's tile table: every rotation past
+// 2 draws from the last tile set, as the full picture does.
+inline size_t ReducedTileIndex(int32_t rotation, int32_t terrain)
+{
+    int const set = rotation >= 0 && rotation < 3 ? rotation : 3;
+    return size_t(set * 256 + (terrain & 255));
+}
+
 // One level of the carried bytes.
 class ReducedArtwork {
 public:

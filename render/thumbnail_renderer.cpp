@@ -3,7 +3,9 @@
 #include "render/reduced_artwork.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -133,55 +135,112 @@ private:
         }
         int const t = artwork_->TileSize();
         int const columns = p_.EndX - p_.StartX + 1, rows = p_.EndY - p_.StartY + 1;
+        int const tile_from = first / t, tile_to = (end - 1) / t;
+        // The cells whose sprites may reach into these rows, as the full
+        // picture draws them.
+        int const top = first * factor_, bottom = end * factor_;
+        int const from = !p_.ShowTrees ? tile_from : top - p_.SpriteReachDown > 0 ? (top - p_.SpriteReachDown) / CellSize : 0;
+        int const to = !p_.ShowTrees ? tile_to : std::max(tile_to, std::min(rows - 1, (bottom + p_.SpriteReachUp - 1) / CellSize));
+        GatherCells(from, to, tile_from, tile_to);
 
-        // Column by column, as the map holds its cells.
-        for (int cx = 0; cx < columns; ++cx) {
-            TMapData::CellColumn const& column = map_.Cells[p_.StartX + 1 + cx];
-            for (int cy = first / t; cy <= (end - 1) / t; ++cy) {
-                TMapCell const& cell = column[p_.StartY + 1 + cy];
-                uint8_t const* tile = artwork_->Tile(cell.Rotation, cell.Terrain);
-                for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty) {
-                    uint8_t const* in = tile + size_t(ty * t) * 3;
-                    LinearColour* out = &level_[size_t(cy * t + ty - first) * size_t(level_width_) + size_t(cx * t)];
-                    for (int x = 0; x < t; ++x, in += 3)
-                        out[x] = { float(in[2]), float(in[1]), float(in[0]) };
-                }
+        for (int cy = tile_from; cy <= tile_to; ++cy) {
+            BandCell const* cells = &cells_[size_t(cy - from) * size_t(columns)];
+            for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty) {
+                LinearColour* out = &level_[size_t(cy * t + ty - first) * size_t(level_width_)];
+                for (int cx = 0; cx < columns; ++cx, out += t)
+                    std::copy_n(cells[cx].tile + ty * t, t, out);
             }
         }
         if (!p_.ShowTrees)
             return;
 
-        // As the full picture does: every cell whose sprite may reach into
-        // these rows, row by row, left to right, later ones over earlier.
-        int const top = first * factor_, bottom = end * factor_;
-        int const from = top - p_.SpriteReachDown > 0 ? (top - p_.SpriteReachDown) / CellSize : 0;
-        int const to = std::min(rows - 1, (bottom + p_.SpriteReachUp - 1) / CellSize);
+        // Row by row, left to right, later ones over earlier.
         for (int cy = from; cy <= to; ++cy) {
+            BandCell const* cells = &cells_[size_t(cy - from) * size_t(columns)];
             for (int cx = 0; cx < columns; ++cx) {
-                int32_t const id = map_.Cells[p_.StartX + 1 + cx][p_.StartY + 1 + cy].ObjectId;
-                if (id != 255)
-                    Cover(artwork_->Sprite(id), cx * t, cy * t, first, end);
+                if (cells[cx].object != 255)
+                    Cover(SpriteOf(cells[cx].object), cx * t, cy * t, first, end);
             }
         }
     }
 
+    // Cell rows [from, to] of the region into cells_, row by row: read
+    // column by column, as the map holds them (row by row, each cell would
+    // be a cache line of its own). Only rows [tile_from, tile_to] need their
+    // tiles.
+    void GatherCells(int from, int to, int tile_from, int tile_to)
+    {
+        size_t const columns = size_t(p_.EndX - p_.StartX + 1);
+        cells_.resize(size_t(to - from + 1) * columns);
+        for (size_t cx = 0; cx < columns; ++cx) {
+            TMapData::CellColumn const& column = map_.Cells[size_t(p_.StartX + 1) + cx];
+            for (int cy = from; cy <= to; ++cy) {
+                TMapCell const& cell = column[p_.StartY + 1 + cy];
+                BandCell& c = cells_[size_t(cy - from) * columns + cx];
+                c.tile = cy >= tile_from && cy <= tile_to ? TileOf(cell.Rotation, cell.Terrain) : nullptr;
+                c.object = uint8_t(cell.ObjectId);
+            }
+        }
+    }
+
+    // A reduced tile's squares as colours, converted once for the run.
+    LinearColour const* TileOf(int32_t rotation, int32_t terrain)
+    {
+        std::vector<LinearColour>& colours = tiles_[ReducedTileIndex(rotation, terrain)];
+        if (colours.empty()) {
+            uint8_t const* in = artwork_->Tile(rotation, terrain);
+            colours.resize(size_t(artwork_->TileSize() * artwork_->TileSize()));
+            for (LinearColour& c : colours) {
+                c = { float(in[2]), float(in[1]), float(in[0]) };
+                in += 3;
+            }
+        }
+        return colours.data();
+    }
+
+    // A reduced sprite's squares as premultiplied colours and the share of
+    // what lies beneath that shows through, converted once for the run.
+    struct SpriteSquares {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<LinearColour> colour;
+        std::vector<float> keep;
+    };
+
+    SpriteSquares const& SpriteOf(int32_t object_id)
+    {
+        std::unique_ptr<SpriteSquares>& slot = sprites_[size_t(object_id & 255)];
+        if (!slot) {
+            ReducedSprite const& r = artwork_->Sprite(object_id);
+            slot = std::make_unique<SpriteSquares>();
+            *slot = { r.left, r.top, r.width, r.height, {}, {} };
+            size_t const squares = size_t(r.width * r.height);
+            slot->colour.resize(squares);
+            slot->keep.resize(squares);
+            for (size_t i = 0; i < squares; ++i) {
+                uint8_t const* in = r.squares + i * 4;
+                slot->colour[i] = { float(in[2]), float(in[1]), float(in[0]) };
+                slot->keep[i] = 1 - float(in[3]) * (1.0f / 255);
+            }
+        }
+        return *slot;
+    }
+
     // The sprite's squares over the level, its top-left square at the
     // cell's (x, y) plus its own offset, cut to rows [first, end).
-    void Cover(ReducedSprite const& s, int x, int y, int first, int end)
+    void Cover(SpriteSquares const& s, int x, int y, int first, int end)
     {
         int const sy_begin = std::max(0, first - (y + s.top)), sy_end = std::min(s.height, end - (y + s.top));
         int const sx_begin = std::max(0, -(x + s.left)), sx_end = std::min(s.width, level_width_ - (x + s.left));
         for (int sy = sy_begin; sy < sy_end; ++sy) {
-            LinearColour* row = &level_[size_t(y + s.top + sy - first) * size_t(level_width_)];
-            uint8_t const* square = s.squares + size_t(sy * s.width + sx_begin) * 4;
-            for (int sx = sx_begin; sx < sx_end; ++sx, square += 4) {
-                if (square[3] == 0)
-                    continue;
-                float const keep = 1 - float(square[3]) * (1.0f / 255);
-                LinearColour& d = row[x + s.left + sx];
-                d.r = d.r * keep + float(square[2]);
-                d.g = d.g * keep + float(square[1]);
-                d.b = d.b * keep + float(square[0]);
+            LinearColour* row = &level_[size_t(y + s.top + sy - first) * size_t(level_width_) + size_t(x + s.left)];
+            size_t const at = size_t(sy * s.width);
+            for (int sx = sx_begin; sx < sx_end; ++sx) {
+                float const keep = s.keep[at + size_t(sx)];
+                LinearColour const& c = s.colour[at + size_t(sx)];
+                LinearColour& d = row[sx];
+                d.r = d.r * keep + c.r;
+                d.g = d.g * keep + c.g;
+                d.b = d.b * keep + c.b;
             }
         }
     }
@@ -208,6 +267,13 @@ private:
     Shares columns_, rows_;
     std::vector<LinearColour> level_;
     std::vector<float> down_; // one level row, weighted down
+    struct BandCell {
+        LinearColour const* tile; // its reduced tile, where the band draws it
+        uint8_t object;
+    };
+    std::vector<std::vector<LinearColour>> tiles_ = std::vector<std::vector<LinearColour>>(4 * 256);
+    std::array<std::unique_ptr<SpriteSquares>, 256> sprites_;
+    std::vector<BandCell> cells_; // of the band and the rows around it
     image::TBitmap full_;
 };
 
