@@ -7,12 +7,12 @@
 #include <deque>
 #include <exception>
 #include <future>
+#include <isa-l/igzip_lib.h>
 #include <memory>
 #include <png.h>
 #include <string>
 #include <thread>
 #include <vector>
-#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 namespace image {
@@ -252,7 +252,7 @@ private:
     bool submitted_ = false; // a stretch has gone to be deflated
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
-    Buffer raw_;                   // the stretch being filled
+    Buffer raw_; // the stretch being filled
     std::deque<std::future<Deflated>> queue_;
     uLong adler_ = 1; // of the raw bytes written so far (the empty checksum is 1)
     std::string message_;

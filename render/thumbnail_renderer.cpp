@@ -139,7 +139,8 @@ private:
         // The cells whose sprites may reach into these rows, as the full
         // picture draws them.
         int const top = first * factor_, bottom = end * factor_;
-        int const from = !p_.ShowTrees ? tile_from : top - p_.SpriteReachDown > 0 ? (top - p_.SpriteReachDown) / CellSize : 0;
+        int const from = !p_.ShowTrees ? tile_from : top - p_.SpriteReachDown > 0 ? (top - p_.SpriteReachDown) / CellSize
+                                                                                  : 0;
         int const to = !p_.ShowTrees ? tile_to : std::max(tile_to, std::min(rows - 1, (bottom + p_.SpriteReachUp - 1) / CellSize));
         GatherCells(from, to, tile_from, tile_to);
 
@@ -148,7 +149,7 @@ private:
             for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty) {
                 LinearColour* out = &level_[size_t(cy * t + ty - first) * size_t(level_width_)];
                 for (int cx = 0; cx < columns; ++cx, out += t)
-                    std::copy_n(cells[cx].tile + ty * t, t, out);
+                    std::copy_n(cells[cx].tile + ptrdiff_t(ty) * t, t, out);
             }
         }
         if (!p_.ShowTrees)
@@ -271,7 +272,7 @@ private:
         LinearColour const* tile; // its reduced tile, where the band draws it
         uint8_t object;
     };
-    std::vector<std::vector<LinearColour>> tiles_ = std::vector<std::vector<LinearColour>>(4 * 256);
+    std::vector<std::vector<LinearColour>> tiles_ = std::vector<std::vector<LinearColour>>(size_t(4) * 256);
     std::array<std::unique_ptr<SpriteSquares>, 256> sprites_;
     std::vector<BandCell> cells_; // of the band and the rows around it
     image::TBitmap full_;

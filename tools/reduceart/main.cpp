@@ -90,7 +90,7 @@ std::string ReducedArtworkBytes(assets::Artwork const& artwork, TMapData const& 
     for (size_t level = 0; level < std::size(ReducedFactors); ++level) {
         int const factor = ReducedFactors[level];
         size_t const tiles = out.size();
-        out.append(4 * 256 * 4, '\0');
+        out.append(size_t(4) * 256 * 4, '\0');
         for (int set = 0; set < 4; ++set) {
             image::TImageList const& list = artwork.TileSet(set);
             for (int terrain = 0; terrain < std::min(list.Count(), 256); ++terrain) {
@@ -99,7 +99,7 @@ std::string ReducedArtworkBytes(assets::Artwork const& artwork, TMapData const& 
             }
         }
         size_t const sprites = out.size();
-        out.append(256 * 4, '\0');
+        out.append(size_t(256) * 4, '\0');
         for (int id = 0; id < 255; ++id) {
             TObjectSprite const& e = map.ObjectSprites[id];
             if (e.ImageIndex < 0 || e.ImageIndex >= artwork.ilTrees.Count())
