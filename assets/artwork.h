@@ -15,11 +15,15 @@ struct Artwork {
     image::TImageList ilMiniMapTiles;
     image::TImageList ilTrees;
 
-    // The tile set that draws a cell of this rotation (0..3); drawn from
-    // for every cell, so kept where the renderer can inline it.
+    // Which tile set (0..3) draws a cell of this rotation: every rotation
+    // past 2 draws from the last.
+    static int TileSetIndex(int32_t rotation) { return rotation >= 0 && rotation < 3 ? rotation : 3; }
+
+    // The tile set that draws a cell of this rotation; drawn from for every
+    // cell, so kept where the renderer can inline it.
     image::TImageList const& TileSet(int32_t rotation) const
     {
-        switch (rotation) {
+        switch (TileSetIndex(rotation)) {
         case 0:
             return ilTiles0;
         case 1:

@@ -38,11 +38,6 @@ bool WriteChunk(png_structp png, char const* name, uint8_t const* data, size_t l
     return true;
 }
 
-// A stretch of the image data (each row its filter byte, 0 for none, then
-// red, green, blue) deflated on its own, as pigz deflates its blocks: no
-// history from the stretch before, ended on a byte boundary (a full flush)
-// so that the next stretch's blocks follow it directly, or, for the last,
-// with the stream's final block.
 // Bytes left uninitialised until written: zeroing them first would cost as
 // much as the copying that fills them.
 struct Buffer {
@@ -75,6 +70,11 @@ constexpr size_t ZlibHeaderSize = 2, ZlibTrailerSize = 4;
 constexpr uint32_t DeflateLevel = 2;
 constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL2_SMALL;
 
+// A stretch of the image data (each row its filter byte, 0 for none, then
+// red, green, blue) deflated on its own, as pigz deflates its blocks: no
+// history from the stretch before, ended on a byte boundary (a full flush)
+// so that the next stretch's blocks follow it directly, or, for the last,
+// with the stream's final block.
 Deflated Deflate(Buffer raw, bool first, bool last)
 {
     Deflated d;
@@ -145,15 +145,10 @@ public:
         rows_left_ = size_t(height);
     }
 
-    ~PngEncoder() override
-    {
-        // Stretches still being deflated finish before their buffers go.
-        for (auto& f : queue_) {
-            if (f.valid())
-                f.wait();
-        }
-        png_destroy_write_struct(&png_, &info_);
-    }
+    // Stretches still being deflated own their buffers, and their futures
+    // wait for them as the queue goes; one that was to be deflated when
+    // written is dropped undone.
+    ~PngEncoder() override { png_destroy_write_struct(&png_, &info_); }
 
     bool BottomUp() const override { return false; }
 

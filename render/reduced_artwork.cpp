@@ -1,6 +1,5 @@
 #include "render/reduced_artwork.h"
 
-#include "assets/artwork.h"
 #include "image/little_endian.h"
 #include "platform/errors.h"
 
@@ -35,16 +34,14 @@ uint8_t const* ReducedArtwork::Tile(int32_t rotation, int32_t terrain) const
     return bytes_.data() + at;
 }
 
-ReducedSprite const& ReducedArtwork::Sprite(int32_t object_id)
+ReducedSprite ReducedArtwork::Sprite(int32_t object_id) const
 {
-    ReducedSprite& s = sprite_cache_[size_t(object_id & 255)];
-    if (s.squares)
-        return s;
     uint32_t const at = image::ReadU32(bytes_, sprites_ + size_t(object_id & 255) * 4);
     if (at == 0) {
         map_.Artwork->ilTrees.Entry(map_.ObjectSprites[object_id & 255].ImageIndex); // raises its error
         throw platform::Exception("Reduced artwork: no sprite for object " + std::to_string(object_id));
     }
+    ReducedSprite s;
     s.left = int32_t(image::ReadU32(bytes_, at));
     s.top = int32_t(image::ReadU32(bytes_, at + 4));
     s.width = image::ReadU16(bytes_, at + 8);

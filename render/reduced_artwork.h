@@ -21,9 +21,9 @@
 //            all of it). Sprites are placed by the object sprite table, and
 //            their offsets need not fall on a square's edge: each is reduced
 //            over the squares it really covers.
+#include "assets/artwork.h"
 #include "map/map_data.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,12 +37,10 @@ struct ReducedSprite {
     uint8_t const* squares = nullptr; // blue, green, red, coverage
 };
 
-// Where a cell's tile is kept in a level's tile table: every rotation past
-// 2 draws from the last tile set, as the full picture does.
+// Where a cell's tile is kept in a level's tile table.
 inline size_t ReducedTileIndex(int32_t rotation, int32_t terrain)
 {
-    int const set = rotation >= 0 && rotation < 3 ? rotation : 3;
-    return size_t(set * 256 + (terrain & 255));
+    return size_t(assets::Artwork::TileSetIndex(rotation) * 256 + (terrain & 255));
 }
 
 // One level of the carried bytes.
@@ -52,7 +50,6 @@ public:
     // bytes hold no such level.
     ReducedArtwork(std::span<uint8_t const> bytes, TMapData const& map, int factor);
 
-    int Factor() const { return factor_; }
     int TileSize() const { return 40 / factor_; }
 
     // TileSize() x TileSize() squares of blue, green, red, top row first.
@@ -61,13 +58,11 @@ public:
 
     // The sprite of an object id. Raises as the sprite list's Entry where
     // the id has none.
-    ReducedSprite const& Sprite(int32_t object_id);
+    ReducedSprite Sprite(int32_t object_id) const;
 
 private:
     std::span<uint8_t const> bytes_;
     TMapData const& map_;
     int factor_;
     size_t tiles_ = 0, sprites_ = 0; // the level's tables
-    // Sprites read so far: a map places the same few thousands of times.
-    std::array<ReducedSprite, 256> sprite_cache_ {};
 };

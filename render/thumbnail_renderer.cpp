@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -138,10 +137,12 @@ private:
         int const tile_from = first / t, tile_to = (end - 1) / t;
         // The cells whose sprites may reach into these rows, as the full
         // picture draws them.
-        int const top = first * factor_, bottom = end * factor_;
-        int const from = !p_.ShowTrees ? tile_from : top - p_.SpriteReachDown > 0 ? (top - p_.SpriteReachDown) / CellSize
-                                                                                  : 0;
-        int const to = !p_.ShowTrees ? tile_to : std::max(tile_to, std::min(rows - 1, (bottom + p_.SpriteReachUp - 1) / CellSize));
+        int from = tile_from, to = tile_to;
+        if (p_.ShowTrees) {
+            int const top = first * factor_, bottom = end * factor_;
+            from = std::max(0, top - p_.SpriteReachDown) / CellSize;
+            to = std::max(tile_to, std::min(rows - 1, (bottom + p_.SpriteReachUp - 1) / CellSize));
+        }
         GatherCells(from, to, tile_from, tile_to);
 
         for (int cy = tile_from; cy <= tile_to; ++cy) {
@@ -209,21 +210,20 @@ private:
 
     SpriteSquares const& SpriteOf(int32_t object_id)
     {
-        std::unique_ptr<SpriteSquares>& slot = sprites_[size_t(object_id & 255)];
-        if (!slot) {
-            ReducedSprite const& r = artwork_->Sprite(object_id);
-            slot = std::make_unique<SpriteSquares>();
-            *slot = { r.left, r.top, r.width, r.height, {}, {} };
+        SpriteSquares& s = sprites_[size_t(object_id & 255)];
+        if (s.colour.empty()) {
+            ReducedSprite const r = artwork_->Sprite(object_id);
+            s = { r.left, r.top, r.width, r.height, {}, {} };
             size_t const squares = size_t(r.width * r.height);
-            slot->colour.resize(squares);
-            slot->keep.resize(squares);
+            s.colour.resize(squares);
+            s.keep.resize(squares);
             for (size_t i = 0; i < squares; ++i) {
                 uint8_t const* in = r.squares + i * 4;
-                slot->colour[i] = { float(in[2]), float(in[1]), float(in[0]) };
-                slot->keep[i] = 1 - float(in[3]) * (1.0f / 255);
+                s.colour[i] = { float(in[2]), float(in[1]), float(in[0]) };
+                s.keep[i] = 1 - float(in[3]) * (1.0f / 255);
             }
         }
-        return *slot;
+        return s;
     }
 
     // The sprite's squares over the level, its top-left square at the
@@ -273,8 +273,8 @@ private:
         uint8_t object;
     };
     std::vector<std::vector<LinearColour>> tiles_ = std::vector<std::vector<LinearColour>>(size_t(4) * 256);
-    std::array<std::unique_ptr<SpriteSquares>, 256> sprites_;
-    std::vector<BandCell> cells_; // of the band and the rows around it
+    std::array<SpriteSquares, 256> sprites_; // by object id; empty until first drawn
+    std::vector<BandCell> cells_;            // of the band and the rows around it
     image::TBitmap full_;
 };
 

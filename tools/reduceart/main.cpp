@@ -7,7 +7,6 @@
 #include "map/map_data.h"
 #include "render/reduced_artwork.h"
 
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
