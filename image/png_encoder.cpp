@@ -3,12 +3,14 @@
 #include "platform/errors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <deque>
 #include <exception>
 #include <future>
 #include <isa-l/igzip_lib.h>
 #include <memory>
+#include <optional>
 #include <png.h>
 #include <string>
 #include <thread>
@@ -70,6 +72,34 @@ constexpr size_t ZlibHeaderSize = 2, ZlibTrailerSize = 4;
 constexpr uint32_t DeflateLevel = 2;
 constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL2_SMALL;
 
+// Sets z to our level, with the working memory it needs, which must be kept
+// while z deflates.
+Buffer SetLevel(isal_zstream& z)
+{
+    Buffer level_buffer(LevelBufferSize);
+    z.level = DeflateLevel;
+    z.level_buf = level_buffer.data.get();
+    z.level_buf_size = LevelBufferSize;
+    return level_buffer;
+}
+
+// Room for a stretch's deflated bytes and the zlib header and trailer around
+// them; the header is written when the stretch is the stream's first. At
+// worst the stretch is stored: 5 bytes of block header per 64 KiB.
+size_t StartDeflated(Deflated& d, size_t raw_size, bool first)
+{
+    size_t const bound = raw_size + raw_size / 16 + 1024;
+    d.bytes = Buffer(ZlibHeaderSize + bound + ZlibTrailerSize);
+    if (first) {
+        // Deflate with a 32 KiB window, no dictionary, a fast level; the
+        // two bytes are a multiple of 31.
+        d.bytes.data[0] = 0x78;
+        d.bytes.data[1] = 0x01;
+        d.bytes.size = ZlibHeaderSize;
+    }
+    return bound;
+}
+
 // A stretch of the image data (each row its filter byte, 0 for none, then
 // red, green, blue) deflated on its own, as pigz deflates its blocks: no
 // history from the stretch before, ended on a byte boundary (a full flush)
@@ -81,24 +111,12 @@ Deflated Deflate(Buffer raw, bool first, bool last)
     d.last = last;
     d.adler = isal_adler32(1, raw.data.get(), raw.size);
     d.raw_length = raw.size;
-    Buffer level_buffer(LevelBufferSize);
     isal_zstream z;
     isal_deflate_stateless_init(&z);
-    z.level = DeflateLevel;
-    z.level_buf = level_buffer.data.get();
-    z.level_buf_size = LevelBufferSize;
+    Buffer const level_buffer = SetLevel(z);
     z.end_of_stream = last ? 1 : 0;
     z.flush = last ? NO_FLUSH : FULL_FLUSH;
-    // At worst the stretch stored: 5 bytes of block header per 64 KiB.
-    size_t const bound = raw.size + raw.size / 16 + 1024;
-    d.bytes = Buffer(ZlibHeaderSize + bound + ZlibTrailerSize);
-    if (first) {
-        // Deflate with a 32 KiB window, no dictionary, a fast level; the
-        // two bytes are a multiple of 31.
-        d.bytes.data[0] = 0x78;
-        d.bytes.data[1] = 0x01;
-        d.bytes.size = ZlibHeaderSize;
-    }
+    size_t const bound = StartDeflated(d, raw.size, first);
     z.next_in = raw.data.get();
     z.avail_in = uint32_t(raw.size);
     z.next_out = d.bytes.data.get() + d.bytes.size;
@@ -108,6 +126,89 @@ Deflated Deflate(Buffer raw, bool first, bool last)
     d.bytes.size += bound - z.avail_out;
     return d;
 }
+
+// The whole image data of a picture of one stretch (a thumbnail) drawn in
+// several bands, deflated as one stream on a worker as the rows come: the
+// next band is drawn while the last is deflated, each on its own core. The
+// worker reads the rows before Rows says they are there, and never after.
+class StreamedStretch {
+public:
+    StreamedStretch(uint8_t const* raw, size_t length)
+        : raw_(raw)
+        , length_(length)
+        , done_(std::async(std::launch::async, &StreamedStretch::Run, this))
+    {
+    }
+
+    // Dropped before all its rows came (the drawing failed), the worker is
+    // told to stop; the future waits for it.
+    ~StreamedStretch()
+    {
+        if (!ended_) {
+            ready_.store(Abandoned);
+            ready_.notify_one();
+        }
+    }
+
+    StreamedStretch(StreamedStretch const&) = delete;
+    StreamedStretch& operator=(StreamedStretch const&) = delete;
+
+    // The first bytes of the stretch are filled; at its length it ends.
+    void Rows(size_t bytes)
+    {
+        ready_.store(bytes);
+        ready_.notify_one();
+    }
+
+    // Once every row has been given.
+    std::future<Deflated> End()
+    {
+        ended_ = true;
+        return std::move(done_);
+    }
+
+private:
+    static constexpr size_t Abandoned = SIZE_MAX;
+
+    Deflated Run()
+    {
+        Deflated d;
+        d.last = true;
+        d.raw_length = length_;
+        isal_zstream z;
+        isal_deflate_init(&z);
+        Buffer const level_buffer = SetLevel(z);
+        z.flush = NO_FLUSH;
+        size_t const bound = StartDeflated(d, length_, true);
+        z.next_out = d.bytes.data.get() + d.bytes.size;
+        z.avail_out = uint32_t(bound);
+        uint32_t adler = 1;
+        for (size_t done = 0; done < length_;) {
+            ready_.wait(done);
+            size_t const ready = ready_.load();
+            if (ready == Abandoned)
+                return d;
+            adler = isal_adler32(adler, raw_ + done, ready - done);
+            z.next_in = const_cast<uint8_t*>(raw_ + done);
+            z.avail_in = uint32_t(ready - done);
+            z.end_of_stream = ready == length_ ? 1 : 0;
+            if (isal_deflate(&z) != COMP_OK || z.avail_in != 0)
+                throw platform::Exception("PNG encoder: deflate failed");
+            done = ready;
+        }
+        if (z.internal_state.state != ZSTATE_END)
+            throw platform::Exception("PNG encoder: deflate failed");
+        d.adler = adler;
+        d.bytes.size += bound - z.avail_out;
+        return d;
+    }
+
+    uint8_t const* raw_;
+    size_t length_;
+    std::atomic<size_t> ready_ = 0; // bytes of the stretch filled, or Abandoned
+    bool ended_ = false;
+    std::future<Deflated> done_;
+};
 
 // PNG through libpng: libpng writes the signature, the header and every
 // chunk with its checksum; the image data is deflated here by ISA-L, a MiB
@@ -143,6 +244,7 @@ public:
         stretch_rows_ = std::max<size_t>(1, (size_t(1) << 20) / row_bytes_);
         raw_ = Buffer(std::min<size_t>(stretch_rows_, size_t(height)) * row_bytes_);
         rows_left_ = size_t(height);
+        one_stretch_ = rows_left_ <= stretch_rows_;
     }
 
     // Stretches still being deflated own their buffers, and their futures
@@ -166,8 +268,15 @@ public:
                 out[i + 2] = in[i];
             }
             --rows_left_;
-            if (raw_.size / row_bytes_ == stretch_rows_ || rows_left_ == 0)
+            if (!stream_ && (raw_.size / row_bytes_ == stretch_rows_ || rows_left_ == 0))
                 Submit(rows_left_ == 0);
+        }
+        if (one_stretch_ && !stream_ && rows_left_ > 0)
+            stream_.emplace(raw_.data.get(), raw_.size + rows_left_ * row_bytes_);
+        if (stream_) {
+            stream_->Rows(raw_.size);
+            if (rows_left_ == 0)
+                queue_.push_back(stream_->End());
         }
     }
 
@@ -184,8 +293,9 @@ private:
     {
         if (queue_.size() >= in_flight_)
             WriteOldest();
-        // A picture of one stretch (a thumbnail) is deflated right here when
-        // it is written: a thread of its own would cost more than it saves.
+        // A picture of one stretch given in one band is deflated right here
+        // when it is written: a thread of its own would cost more than it
+        // saves. Given in several bands, it is streamed.
         bool const alone = last && !submitted_;
         queue_.push_back(
             std::async(alone ? std::launch::deferred : std::launch::async, Deflate, std::move(raw_), !submitted_, last));
@@ -244,12 +354,14 @@ private:
     size_t in_flight_;
     size_t stretch_rows_ = 1;
     size_t rows_left_ = 0;
+    bool one_stretch_ = false;
     bool submitted_ = false; // a stretch has gone to be deflated
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     Buffer raw_; // the stretch being filled
     std::deque<std::future<Deflated>> queue_;
-    uLong adler_ = 1; // of the raw bytes written so far (the empty checksum is 1)
+    std::optional<StreamedStretch> stream_; // of a picture of one stretch given in several bands
+    uLong adler_ = 1;                       // of the raw bytes written so far (the empty checksum is 1)
     std::string message_;
     std::exception_ptr sink_error_;
 };
