@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int CellSize = 40;
 
 // Colours as floats, red-green-blue, while a thumbnail is drawn.
 struct LinearColour {
-    float r = 0, g = 0, b = 0;
+    float r, g, b;
 };
 
 // The level drawn before averaging: the largest reduction that stays at
@@ -57,6 +58,11 @@ Shares MakeShares(int in, int out)
 }
 
 class ThumbnailPainter {
+    struct BandCell {
+        LinearColour const* tile; // its reduced tile, where the band draws it
+        uint8_t object;
+    };
+
 public:
     ThumbnailPainter(TMapData& map, std::span<uint8_t const> reduced, int width, int height)
         : map_(map)
@@ -69,17 +75,32 @@ public:
     {
         if (factor_ > 1)
             artwork_.emplace(reduced, map, factor_);
+        // The level a band at a time: about 16 cells high, so that the
+        // sprites reaching in from the cells above and below are not covered
+        // over and over, but 64 to 128 level rows, so that its memory
+        // (touched afresh, and dear on a virtual machine) stays small.
+        int const level_rows = std::clamp(16 * CellSize / factor_, 64, 128);
+        band_height_ = std::clamp(int(int64_t(height) * level_rows / level_height_), 1, height);
+        // Room for the most level rows a band takes, had once: grown from
+        // one band to the next, the level would be copied to memory touched
+        // afresh.
+        int most = 0;
+        for (int top = 0; top < height; top += band_height_) {
+            int const bottom = std::min(top + band_height_, height);
+            most = std::max(most, LevelEnd(bottom) - rows_.from[size_t(top)]);
+        }
+        level_ = std::make_unique_for_overwrite<LinearColour[]>(size_t(most) * size_t(level_width_));
     }
 
-    int Factor() const { return factor_; }
-    int LevelHeight() const { return level_height_; }
+    // Thumbnail rows drawn at a time.
+    int BandHeight() const { return band_height_; }
 
     // Rows [top, bottom) of the thumbnail into band: for each, its level
     // rows weighted down into one row, which is then weighted across.
     void Draw(image::TBitmap& band, int top, int bottom)
     {
         int const first = rows_.from[size_t(top)];
-        int const end = rows_.from[size_t(bottom - 1)] + rows_.Count(bottom - 1);
+        int const end = LevelEnd(bottom);
         DrawLevel(first, end);
 
         int const width = int(columns_.from.size());
@@ -113,6 +134,9 @@ public:
     }
 
 private:
+    // The level row past those that thumbnail rows [.., bottom) take.
+    int LevelEnd(int bottom) const { return rows_.from[size_t(bottom - 1)] + rows_.Count(bottom - 1); }
+
     // A run of colours as red, green, blue, red, ...
     static float const* Floats(LinearColour const* colours)
     {
@@ -127,7 +151,6 @@ private:
     void DrawLevel(int first, int end)
     {
         // Every level pixel is some cell's tile: no need to clear them.
-        level_.resize(size_t(end - first) * size_t(level_width_));
         if (factor_ == 1) {
             DrawFullSize(first, end);
             return;
@@ -147,11 +170,8 @@ private:
 
         for (int cy = tile_from; cy <= tile_to; ++cy) {
             BandCell const* cells = &cells_[size_t(cy - from) * size_t(columns)];
-            for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty) {
-                LinearColour* out = &level_[size_t(cy * t + ty - first) * size_t(level_width_)];
-                for (int cx = 0; cx < columns; ++cx, out += t)
-                    std::copy_n(cells[cx].tile + ptrdiff_t(ty) * t, t, out);
-            }
+            for (int ty = std::max(0, first - cy * t); ty < t && cy * t + ty < end; ++ty)
+                CopyTileRow(cells, columns, t, ty, &level_[size_t(cy * t + ty - first) * size_t(level_width_)]);
         }
         if (!p_.ShowTrees)
             return;
@@ -163,6 +183,39 @@ private:
                 if (cells[cx].object != 255)
                     Cover(SpriteOf(cells[cx].object), cx * t, cy * t, first, end);
             }
+        }
+    }
+
+    // Row ty of each cell's tile, left to right. A tile is only a few
+    // squares wide at the small levels: copied square by square, with a
+    // count the compiler knows, it takes a few moves rather than a call.
+    template<int T>
+    static void CopyTileRow(BandCell const* cells, int columns, int ty, LinearColour* out)
+    {
+        for (int cx = 0; cx < columns; ++cx, out += T) {
+            LinearColour const* in = cells[cx].tile + ptrdiff_t(ty) * T;
+            for (int i = 0; i < T; ++i)
+                out[i] = in[i];
+        }
+    }
+
+    static void CopyTileRow(BandCell const* cells, int columns, int t, int ty, LinearColour* out)
+    {
+        switch (t) {
+        case 1:
+            return CopyTileRow<1>(cells, columns, ty, out);
+        case 2:
+            return CopyTileRow<2>(cells, columns, ty, out);
+        case 4:
+            return CopyTileRow<4>(cells, columns, ty, out);
+        case 5:
+            return CopyTileRow<5>(cells, columns, ty, out);
+        case 8:
+            return CopyTileRow<8>(cells, columns, ty, out);
+        case 10:
+            return CopyTileRow<10>(cells, columns, ty, out);
+        default:
+            return CopyTileRow<20>(cells, columns, ty, out);
         }
     }
 
@@ -266,12 +319,9 @@ private:
     std::optional<ReducedArtwork> artwork_;
     int level_width_, level_height_;
     Shares columns_, rows_;
-    std::vector<LinearColour> level_;
-    std::vector<float> down_; // one level row, weighted down
-    struct BandCell {
-        LinearColour const* tile; // its reduced tile, where the band draws it
-        uint8_t object;
-    };
+    int band_height_ = 1;
+    std::unique_ptr<LinearColour[]> level_; // the level rows of a band
+    std::vector<float> down_;               // one level row, weighted down
     std::vector<std::vector<LinearColour>> tiles_ = std::vector<std::vector<LinearColour>>(size_t(4) * 256);
     std::array<SpriteSquares, 256> sprites_; // by object id; empty until first drawn
     std::vector<BandCell> cells_;            // of the band and the rows around it
@@ -284,12 +334,6 @@ void EncodeThumbnail(
     TMapData& map, std::span<uint8_t const> reduced, int width, int height, image::PictureEncoder& encoder)
 {
     ThumbnailPainter painter(map, reduced, width, height);
-    // The level a band at a time: about 16 cells high, so that the sprites
-    // reaching in from the cells above and below are not covered over and
-    // over, but 64 to 128 level rows, so that its memory (touched afresh,
-    // and dear on a virtual machine) stays small.
-    int const level_rows = std::clamp(16 * CellSize / painter.Factor(), 64, 128);
-    int const band_height = std::clamp(int(int64_t(height) * level_rows / painter.LevelHeight()), 1, height);
-    image::EncodeInBands(width, height, band_height, encoder,
+    image::EncodeInBands(width, height, painter.BandHeight(), encoder,
         [&](image::TBitmap& band, int top) { painter.Draw(band, top, top + band.Height()); });
 }
