@@ -59,12 +59,15 @@ png_peak=$(peak "$RENDER" full.map -o full.png)
 tmx=$(median 2 tmxrasterizer tmx/map.tmx tmx-full.png)
 tmx_peak=$(peak tmxrasterizer tmx/map.tmx tmx-full.png)
 
-thumb=$(median "$RUNS" "$RENDER" --fit 320 full.map -o thumb.png)
+# A thumbnail and its cp take milliseconds, which this machine's noise can
+# double for a run: twenty times the runs.
+SHORT_RUNS=$((RUNS * 20))
+thumb=$(median "$SHORT_RUNS" "$RENDER" --fit 320 full.map -o thumb.png)
 thumb_peak=$(peak "$RENDER" --fit 320 full.map -o thumb.png)
 tmx_thumb=$(median 2 tmxrasterizer --size 320 tmx/map.tmx tmx-thumb.png)
 tmx_thumb_peak=$(peak tmxrasterizer --size 320 tmx/map.tmx tmx-thumb.png)
 head -c "$(stat -c %s thumb.png)" /dev/zero > thumb.ref
-cp_thumb=$(median "$RUNS" cp thumb.ref thumb.copy)
+cp_thumb=$(median "$SHORT_RUNS" cp thumb.ref thumb.copy)
 
 bmp=$(median "$RUNS" "$RENDER" --format bmp full.map -o full.bmp)
 bmp_peak=$(peak "$RENDER" --format bmp full.map -o full.bmp)
