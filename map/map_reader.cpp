@@ -35,15 +35,21 @@ void TMapData::LoadFromFile(std::string const& FileName)
     MapHeight = height;
 
     // At least one record is read: the end test follows the first record.
+    constexpr size_t RecordSize = 23;
     int32_t x = 1, y = 1;
     for (;;) {
+        // Straight from the reader's buffer where it holds the whole record.
+        uint8_t const* record = in.Take(RecordSize);
+        uint8_t split[RecordSize];
+        if (!record) {
+            for (uint8_t& b : split)
+                b = in.ReadByte();
+            record = split;
+        }
         TMapCell& cell = Cells[x][y];
-        cell.Terrain = in.ReadByte();
-        in.Skip(2);
-        cell.Rotation = in.ReadByte() % 4;
-        in.Skip(1);
-        cell.ObjectId = in.ReadByte();
-        in.Skip(17);
+        cell.Terrain = record[0];
+        cell.Rotation = record[3] % 4;
+        cell.ObjectId = record[5];
         if (x == MapWidth) {
             x = 0;
             ++y;

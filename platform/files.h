@@ -65,6 +65,18 @@ public:
             ReadByte();
     }
 
+    // The next count bytes, consumed, where the buffer holds them all; null
+    // where it does not, and nothing is consumed: then read them byte by
+    // byte. Valid until the next read.
+    uint8_t const* Take(size_t count)
+    {
+        if (filled_ - pos_ < count)
+            return nullptr;
+        uint8_t const* at = buffer_.get() + pos_;
+        pos_ += count;
+        return at;
+    }
+
     void Close();
 
 private:

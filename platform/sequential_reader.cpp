@@ -8,8 +8,10 @@ uint8_t SequentialReader::Refill()
 {
     if (at_end_)
         return 26;
+    pos_ = 0;
     filled_ = ReadSome();
     if (filled_ == 0) {
+        // Nothing is buffered from here on: pos_ must not pass filled_.
         at_end_ = true;
         return 26;
     }
