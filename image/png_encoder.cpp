@@ -130,7 +130,7 @@ Deflated Deflate(Buffer raw, bool first, bool last)
 // The whole image data of a picture of one stretch (a thumbnail) drawn in
 // several bands, deflated as one stream on a worker as the rows come: the
 // next band is drawn while the last is deflated, each on its own core. The
-// worker reads the rows before Rows says they are there, and never after.
+// worker reads no row before Rows says it is there.
 class StreamedStretch {
 public:
     StreamedStretch(uint8_t const* raw, size_t length)

@@ -83,9 +83,10 @@ public:
         band_height_ = std::clamp(int(int64_t(height) * level_rows / level_height_), 1, height);
         // Room for the most level rows a band takes, had once: grown from
         // one band to the next, the level would be copied to memory touched
-        // afresh.
+        // afresh. Bands start at the top or, for an encoder that takes the
+        // bottom first, end at the bottom: every start is tried.
         int most = 0;
-        for (int top = 0; top < height; top += band_height_) {
+        for (int top = 0; top < height; ++top) {
             int const bottom = std::min(top + band_height_, height);
             most = std::max(most, LevelEnd(bottom) - rows_.from[size_t(top)]);
         }

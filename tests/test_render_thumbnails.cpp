@@ -1,7 +1,8 @@
 // tilescribe-render's thumbnails: drawn at their size from reduced artwork,
 // they match the full picture (tilescribe's) reduced by area with
 // ImageMagick to at least 32 dB PSNR, and their sizes follow --fit, --size
-// and --scale. The full pictures' memory stays small whatever their size.
+// and --scale, and they are the same whichever end their bands are counted
+// from. The full pictures' memory stays small whatever their size.
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
@@ -95,6 +96,27 @@ TEST(RenderThumbnails, SizesFollowTheOptions)
         auto const run = Render(args);
         EXPECT_EQ(run.exit_code, c.status) << c.options[0];
         EXPECT_EQ(c.status == 0 ? PictureSize(dir / "t.bmp") : run.err, c.size) << c.options[0];
+    }
+}
+
+// BMP takes a thumbnail's bands bottom first, PNG top first, so that the
+// bands fall differently on the level drawn from the reduced artwork: both
+// give the same pixels. These sizes make a band counted from the bottom take
+// one level row more than any counted from the top.
+TEST(RenderThumbnails, BandsCountedFromEitherEndGiveTheSamePixels)
+{
+    struct Case {
+        std::string region, size;
+    };
+    Case const cases[] = { { "0,0,61,62", "1063x1080" }, { "0,0,104,52", "1932x975" }, { "0,0,86,112", "801x1040" } };
+    for (auto const& c : cases) {
+        TempDir dir;
+        for (std::string const format : { "bmp", "png" }) {
+            auto const run = Render({ Example("full"), "--region", c.region, "--size", c.size, "-o", dir / ("t." + format) });
+            ASSERT_EQ(run.exit_code, 0) << run.err;
+        }
+        auto const compare = RunProgram("/usr/bin/compare", { "compare", "-metric", "AE", dir / "t.bmp", dir / "t.png", "null:" });
+        EXPECT_EQ(compare.exit_code, 0) << c.region << " at " << c.size << ": " << compare.err << " pixels differ";
     }
 }
 
