@@ -6,6 +6,24 @@
 
 #include <string>
 
+namespace {
+
+constexpr size_t HeaderSize = 8, RecordSize = 23;
+
+// The next count bytes (at most a record's): straight from the reader's
+// buffer where it holds them all, otherwise read byte by byte into spare,
+// across a refill or past the end.
+uint8_t const* Next(platform::SequentialReader& in, size_t count, uint8_t (&spare)[RecordSize])
+{
+    if (uint8_t const* bytes = in.Take(count))
+        return bytes;
+    for (size_t i = 0; i < count; ++i)
+        spare[i] = in.ReadByte();
+    return spare;
+}
+
+}
+
 // The map file: an 8-byte header (byte 0 the number of columns, byte 4 the
 // number of rows), then one 23-byte record per cell, row by row. Of a record
 // byte 0 is the terrain tile, byte 3 the rotation (its two lowest bits) and
@@ -19,10 +37,10 @@ void TMapData::LoadFromFile(std::string const& FileName)
 
     platform::SequentialReader in(FileName);
 
-    MapWidth = in.ReadByte();
-    in.Skip(3);
-    int32_t const height = in.ReadByte();
-    in.Skip(3);
+    uint8_t spare[RecordSize];
+    uint8_t const* header = Next(in, HeaderSize, spare);
+    MapWidth = header[0];
+    int32_t const height = header[4];
 
     // The grid holds 220 x 220 cells, and a row of no columns never ends:
     // refuse such a header before any cell is stored.
@@ -35,17 +53,9 @@ void TMapData::LoadFromFile(std::string const& FileName)
     MapHeight = height;
 
     // At least one record is read: the end test follows the first record.
-    constexpr size_t RecordSize = 23;
     int32_t x = 1, y = 1;
     for (;;) {
-        // Straight from the reader's buffer where it holds the whole record.
-        uint8_t const* record = in.Take(RecordSize);
-        uint8_t split[RecordSize];
-        if (!record) {
-            for (uint8_t& b : split)
-                b = in.ReadByte();
-            record = split;
-        }
+        uint8_t const* record = Next(in, RecordSize, spare);
         TMapCell& cell = Cells[x][y];
         cell.Terrain = record[0];
         cell.Rotation = record[3] % 4;

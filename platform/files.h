@@ -54,17 +54,6 @@ public:
         return Refill();
     }
 
-    // Reads count bytes and drops them: a record's unused fields.
-    void Skip(size_t count)
-    {
-        if (filled_ - pos_ >= count) {
-            pos_ += count;
-            return;
-        }
-        while (count-- > 0)
-            ReadByte();
-    }
-
     // The next count bytes, consumed, where the buffer holds them all; null
     // where it does not, and nothing is consumed: then read them byte by
     // byte. Valid until the next read.
