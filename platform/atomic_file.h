@@ -40,8 +40,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Writes the pieces, in order, as the file's whole content, with the
-// promises and errors of AtomicFile.
-void WriteFileAtomically(std::string const& name, std::span<std::span<uint8_t const> const> pieces);
-
 }

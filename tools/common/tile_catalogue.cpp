@@ -52,7 +52,6 @@ std::vector<TileCatalogue::Placement> TileCatalogue::Find(Corners const& wanted)
 }
 
 char const* TerrainName(Terrain t) { return TerrainNames[int(t)]; }
-char const* KindName(Kind k) { return KindNames[int(k)]; }
 
 std::optional<Terrain> TerrainFromName(std::string const& name)
 {

@@ -69,7 +69,6 @@ struct TileCatalogue {
 
 char const* TerrainName(Terrain t);
 std::optional<Terrain> TerrainFromName(std::string const& name);
-char const* KindName(Kind k);
 
 // Raises std::runtime_error naming the line on a malformed or incomplete file.
 TileCatalogue ReadTileCatalogue(std::string const& path);
