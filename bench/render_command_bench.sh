@@ -7,7 +7,9 @@
 #              tmxrasterizer's time, peak memory at most 48 MiB;
 #   thumbnail: --fit 320 of the full map beside tmxrasterizer --size 320;
 #              goal at most 1/10 of its time and within 3 x cp of a file of
-#              the thumbnail's size;
+#              the thumbnail's size; for reference, the thumbnail on standard
+#              output (no file to sync and rename) and dd conv=fdatasync of
+#              its size (what a safe copy costs);
 #   BMP:       to a file, beside tilescribe and dd conv=fdatasync of as many
 #              bytes;
 #   batch:     mapgen makes maps, xargs -P renders a 320-pixel thumbnail of
@@ -68,6 +70,8 @@ tmx_thumb=$(median 2 tmxrasterizer --size 320 tmx/map.tmx tmx-thumb.png)
 tmx_thumb_peak=$(peak tmxrasterizer --size 320 tmx/map.tmx tmx-thumb.png)
 head -c "$(stat -c %s thumb.png)" /dev/zero > thumb.ref
 cp_thumb=$(median "$SHORT_RUNS" cp thumb.ref thumb.copy)
+thumb_out=$(median "$SHORT_RUNS" "$RENDER" --fit 320 full.map -o -)
+dd_thumb=$(median "$SHORT_RUNS" dd if=thumb.ref of=thumb.synced status=none conv=fdatasync)
 
 bmp=$(median "$RUNS" "$RENDER" --format bmp full.map -o full.bmp)
 bmp_peak=$(peak "$RENDER" --format bmp full.map -o full.bmp)
@@ -87,6 +91,8 @@ echo "|---|---|---|---|---|"
 echo "| full map with trees to PNG | ${png} s, ${png_peak} MiB | tmxrasterizer ${tmx} s, ${tmx_peak} MiB | $(ratio "$png" "$tmx") | ≤ 0.1, ≤ 48 MiB |"
 echo "| --fit 320 of the full map | ${thumb} s, ${thumb_peak} MiB | tmxrasterizer --size 320 ${tmx_thumb} s, ${tmx_thumb_peak} MiB | $(ratio "$thumb" "$tmx_thumb") | ≤ 0.1 |"
 echo "| --fit 320 beside cp of its size | ${thumb} s | cp ${cp_thumb} s | $(ratio "$thumb" "$cp_thumb") | ≤ 3 |"
+echo "| --fit 320 to standard output beside cp | ${thumb_out} s | cp ${cp_thumb} s | $(ratio "$thumb_out" "$cp_thumb") | (reference) |"
+echo "| --fit 320 beside dd conv=fdatasync of its size | ${thumb} s | dd ${dd_thumb} s | $(ratio "$thumb" "$dd_thumb") | (reference) |"
 echo "| full map to BMP | ${bmp} s, ${bmp_peak} MiB | tilescribe ${old_bmp} s | $(ratio "$bmp" "$old_bmp") | ≈ 1 |"
 echo "| full map to BMP beside dd | ${bmp} s | dd conv=fdatasync ${dd} s | $(ratio "$bmp" "$dd") | ≈ 1 |"
 echo "| mapgen + xargs -P 2 --fit 320, 64 x 64 maps | ${rate} maps/s | | | |"
