@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ranges>
 
 namespace {
 
@@ -91,6 +92,19 @@ public:
             most = std::max(most, LevelEnd(bottom) - rows_.from[size_t(top)]);
         }
         level_ = std::make_unique_for_overwrite<LinearColour[]>(size_t(most) * size_t(level_width_));
+        // One level row weighted down, with two spare pixels of 0 past it.
+        down_.assign(size_t(level_width_ + 2) * 3, 0.0f);
+        across_.resize(size_t(width) * 3);
+        // Where the level is less than twice the thumbnail's width, as it is
+        // unless the other side needs a level much larger, no pixel takes
+        // more than three level pixels.
+        if (std::ranges::all_of(std::views::iota(0, width), [&](int x) { return columns_.Count(x) <= 3; })) {
+            for (int x = 0; x < width; ++x) {
+                std::array<float, 3> taps {};
+                std::copy_n(columns_.Weights(x), columns_.Count(x), taps.begin());
+                column_taps_.push_back(taps);
+            }
+        }
     }
 
     // Thumbnail rows drawn at a time.
@@ -104,33 +118,9 @@ public:
         int const end = LevelEnd(bottom);
         DrawLevel(first, end);
 
-        int const width = int(columns_.from.size());
-        size_t const floats = size_t(level_width_) * 3;
-        down_.resize(floats);
         for (int y = top; y < bottom; ++y) {
-            float* sum = down_.data();
-            std::fill_n(sum, floats, 0.0f);
-            float const* w = rows_.Weights(y);
-            for (int k = 0; k < rows_.Count(y); ++k) {
-                float const* in = Floats(&level_[size_t(rows_.from[size_t(y)] + k - first) * size_t(level_width_)]);
-                float const weight = w[k];
-                for (size_t i = 0; i < floats; ++i)
-                    sum[i] += in[i] * weight;
-            }
-            uint8_t* out = band.MutableRow(y - top);
-            for (int x = 0; x < width; ++x) {
-                float const* in = sum + size_t(columns_.from[size_t(x)]) * 3;
-                float const* cw = columns_.Weights(x);
-                float r = 0, g = 0, b = 0;
-                for (int k = 0; k < columns_.Count(x); ++k, in += 3) {
-                    r += in[0] * cw[k];
-                    g += in[1] * cw[k];
-                    b += in[2] * cw[k];
-                }
-                out[size_t(x) * 3] = Byte(b);
-                out[size_t(x) * 3 + 1] = Byte(g);
-                out[size_t(x) * 3 + 2] = Byte(r);
-            }
+            WeighDown(y, first);
+            WeighAcross(band.MutableRow(y - top));
         }
     }
 
@@ -145,8 +135,73 @@ private:
         return reinterpret_cast<float const*>(colours);
     }
 
-    // Rounded to the nearest.
-    static uint8_t Byte(float v) { return uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+    // Rounded to the nearest; as comparisons (std::clamp takes references)
+    // it becomes a packed max and min.
+    static uint8_t Byte(float v)
+    {
+        v += 0.5f;
+        v = v > 0.0f ? v : 0.0f;
+        return uint8_t(v < 255.0f ? v : 255.0f);
+    }
+
+    // Thumbnail row y's level rows, weighted down into down_.
+    void WeighDown(int y, int first)
+    {
+        size_t const floats = size_t(level_width_) * 3;
+        float* __restrict sum = down_.data();
+        float const* w = rows_.Weights(y);
+        auto level_row = [&](int k) {
+            return Floats(&level_[size_t(rows_.from[size_t(y)] + k - first) * size_t(level_width_)]);
+        };
+        float const* __restrict in = level_row(0);
+        for (size_t i = 0; i < floats; ++i)
+            sum[i] = in[i] * w[0];
+        for (int k = 1; k < rows_.Count(y); ++k) {
+            float const* __restrict more = level_row(k);
+            float const weight = w[k];
+            for (size_t i = 0; i < floats; ++i)
+                sum[i] += more[i] * weight;
+        }
+    }
+
+    // down_ weighted across into a thumbnail row, blue, green, red.
+    void WeighAcross(uint8_t* out)
+    {
+        float const* sum = down_.data();
+        float* across = across_.data();
+        int const width = int(columns_.from.size());
+        if (!column_taps_.empty()) {
+            // Three taps for every pixel, the unused ones weighing 0 (past
+            // the row's end, over down_'s spare zeros): no loop of its own.
+            for (int x = 0; x < width; ++x, across += 3) {
+                float const* in = sum + size_t(columns_.from[size_t(x)]) * 3;
+                std::array<float, 3> const& t = column_taps_[size_t(x)];
+                across[0] = in[2] * t[0] + in[5] * t[1] + in[8] * t[2];
+                across[1] = in[1] * t[0] + in[4] * t[1] + in[7] * t[2];
+                across[2] = in[0] * t[0] + in[3] * t[1] + in[6] * t[2];
+            }
+        } else {
+            for (int x = 0; x < width; ++x, across += 3) {
+                float const* in = sum + size_t(columns_.from[size_t(x)]) * 3;
+                float const* cw = columns_.Weights(x);
+                float r = 0, g = 0, b = 0;
+                for (int k = 0; k < columns_.Count(x); ++k, in += 3) {
+                    r += in[0] * cw[k];
+                    g += in[1] * cw[k];
+                    b += in[2] * cw[k];
+                }
+                across[0] = b;
+                across[1] = g;
+                across[2] = r;
+            }
+        }
+        // Rounded apart from the weighing, so that the compiler converts
+        // many at a time.
+        float const* __restrict from = across_.data();
+        uint8_t* __restrict to = out;
+        for (size_t i = 0; i < size_t(width) * 3; ++i)
+            to[i] = Byte(from[i]);
+    }
 
     // Rows [first, end) of the level picture into level_.
     void DrawLevel(int first, int end)
@@ -320,6 +375,8 @@ private:
     std::optional<ReducedArtwork> artwork_;
     int level_width_, level_height_;
     Shares columns_, rows_;
+    std::vector<std::array<float, 3>> column_taps_; // of each pixel, where none takes more than three
+    std::vector<float> across_;                     // a thumbnail row before it is rounded
     int band_height_ = 1;
     std::unique_ptr<LinearColour[]> level_; // the level rows of a band
     std::vector<float> down_;               // one level row, weighted down

@@ -34,32 +34,36 @@ double Psnr(std::string const& a, std::string const& b)
 
 TEST(RenderThumbnails, MatchTheFullPictureReducedByArea)
 {
-    int const sides[] = { 320, 640, 1600 };
+    // The sizes of the goal, and two that squeeze one side far more than the
+    // other, so that a pixel takes many level pixels across or down.
+    struct Size {
+        std::string option, value, geometry;
+    };
+    Size const sizes[] = { { "--fit", "320", "320x320" }, { "--fit", "640", "640x640" }, { "--fit", "1600", "1600x1600" },
+        { "--size", "40x700", "40x700!" }, { "--size", "700x40", "700x40!" } };
     for (std::string map : { "medium", "full" }) {
         for (std::string trees : { "Y", "N" }) {
             TempDir dir;
             std::string const full = dir / "full.bmp";
             ASSERT_EQ(RunTilescribe({ trees, Example(map), full, "0", "0", "-1", "-1" }).err, "");
-            // One reading of the large picture, a copy reduced to each side
+            // One reading of the large picture, a copy reduced to each size
             // by area: -scale averages the pixels each new pixel covers, in
             // their shares (-filter box -resize counts whole pixels by
             // their centres instead, and is 5 dB away from it at 1600).
             std::vector<std::string> args = { "convert", full };
-            for (int n : sides) {
-                std::string const side = std::to_string(n);
-                args.insert(args.end(), { "(", "-clone", "0", "-scale", side + "x" + side, "-write", dir / ("want-" + side + ".png"), ")" });
-            }
+            for (Size const& size : sizes)
+                args.insert(args.end(), { "(", "-clone", "0", "-scale", size.geometry, "-write", dir / ("want-" + size.value + ".png"), ")" });
             args.push_back("null:");
             auto const reduced = RunProgram("/usr/bin/convert", args);
             ASSERT_EQ(reduced.exit_code, 0) << reduced.err;
 
-            for (int n : sides) {
-                std::string const side = std::to_string(n);
-                std::string const got = dir / ("got-" + side + ".png");
-                auto const run = Render({ Example(map), trees == "Y" ? "--trees" : "--no-trees", "--fit", side, "-o", got });
+            for (Size const& size : sizes) {
+                std::string const got = dir / ("got-" + size.value + ".png");
+                std::string const want = dir / ("want-" + size.value + ".png");
+                auto const run = Render({ Example(map), trees == "Y" ? "--trees" : "--no-trees", size.option, size.value, "-o", got });
                 ASSERT_EQ(run.exit_code, 0) << run.err;
-                EXPECT_EQ(PictureSize(got), PictureSize(dir / ("want-" + side + ".png")));
-                EXPECT_GE(Psnr(got, dir / ("want-" + side + ".png")), 32.0) << map << " " << trees << " at " << n;
+                EXPECT_EQ(PictureSize(got), PictureSize(want));
+                EXPECT_GE(Psnr(got, want), 32.0) << map << " " << trees << " at " << size.value;
             }
         }
     }
