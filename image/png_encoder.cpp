@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <future>
 #include <isa-l/igzip_lib.h>
 #include <memory>
@@ -83,6 +84,23 @@ Buffer SetLevel(isal_zstream& z)
     return level_buffer;
 }
 
+// The zlib stream's header: deflate with a 32 KiB window, no dictionary, a
+// fast level; the two bytes are a multiple of 31.
+void PutZlibHeader(Buffer& b)
+{
+    b.data[0] = 0x78;
+    b.data[1] = 0x01;
+    b.size = ZlibHeaderSize;
+}
+
+// The zlib stream's trailer after the bytes: the Adler-32 checksum of all
+// the raw bytes, most significant byte first.
+void PutZlibTrailer(Buffer& b, uint32_t adler)
+{
+    for (int i = 0; i < 4; ++i)
+        b.data[b.size++] = uint8_t(adler >> (24 - 8 * i));
+}
+
 // Room for a stretch's deflated bytes and the zlib header and trailer around
 // them; the header is written when the stretch is the stream's first. At
 // worst the stretch is stored: 5 bytes of block header per 64 KiB.
@@ -90,13 +108,8 @@ size_t StartDeflated(Deflated& d, size_t raw_size, bool first)
 {
     size_t const bound = raw_size + raw_size / 16 + 1024;
     d.bytes = Buffer(ZlibHeaderSize + bound + ZlibTrailerSize);
-    if (first) {
-        // Deflate with a 32 KiB window, no dictionary, a fast level; the
-        // two bytes are a multiple of 31.
-        d.bytes.data[0] = 0x78;
-        d.bytes.data[1] = 0x01;
-        d.bytes.size = ZlibHeaderSize;
-    }
+    if (first)
+        PutZlibHeader(d.bytes);
     return bound;
 }
 
@@ -128,14 +141,21 @@ Deflated Deflate(Buffer raw, bool first, bool last)
 }
 
 // The whole image data of a picture of one stretch (a thumbnail) drawn in
-// several bands, deflated as one stream on a worker as the rows come: the
-// next band is drawn while the last is deflated, each on its own core. The
-// worker reads no row before Rows says it is there.
+// several bands, deflated as one stream on a worker as the rows come and
+// written by it as IDAT chunks as they are deflated: the next band is drawn
+// while the last is deflated and written, each on its own core, and once the
+// last band is drawn only its own bytes are left to deflate and write. The
+// worker reads no row before Rows says it is there, and nothing else writes
+// the PNG from its start to End.
 class StreamedStretch {
 public:
-    StreamedStretch(uint8_t const* raw, size_t length)
+    // Writes one IDAT chunk; raises on failure.
+    using ChunkWriter = std::function<void(uint8_t const*, size_t)>;
+
+    StreamedStretch(uint8_t const* raw, size_t length, ChunkWriter write)
         : raw_(raw)
         , length_(length)
+        , write_(std::move(write))
         , done_(std::async(std::launch::async, &StreamedStretch::Run, this))
     {
     }
@@ -160,54 +180,71 @@ public:
         ready_.notify_one();
     }
 
-    // Once every row has been given.
-    std::future<Deflated> End()
+    // Once every row has been given: waits until the last chunk is written,
+    // and raises what the worker raised.
+    void End()
     {
         ended_ = true;
-        return std::move(done_);
+        done_.get();
     }
 
 private:
     static constexpr size_t Abandoned = SIZE_MAX;
+    // Deflated bytes are written a chunk at a time when this much is held,
+    // and whatever a band gave once it is deflated.
+    static constexpr size_t OutSize = 64 * 1024;
 
-    Deflated Run()
+    void Run()
     {
-        Deflated d;
-        d.last = true;
-        d.raw_length = length_;
         isal_zstream z;
         isal_deflate_init(&z);
         Buffer const level_buffer = SetLevel(z);
         z.flush = NO_FLUSH;
-        size_t const bound = StartDeflated(d, length_, true);
-        z.next_out = d.bytes.data.get() + d.bytes.size;
-        z.avail_out = uint32_t(bound);
+        Buffer out(OutSize);
+        PutZlibHeader(out);
         uint32_t adler = 1;
         for (size_t done = 0; done < length_;) {
             ready_.wait(done);
             size_t const ready = ready_.load();
             if (ready == Abandoned)
-                return d;
+                return;
             adler = isal_adler32(adler, raw_ + done, ready - done);
             z.next_in = const_cast<uint8_t*>(raw_ + done);
             z.avail_in = uint32_t(ready - done);
             z.end_of_stream = ready == length_ ? 1 : 0;
-            if (isal_deflate(&z) != COMP_OK || z.avail_in != 0)
-                throw platform::Exception("PNG encoder: deflate failed");
+            // Until the band is taken, and at the end until the stream is.
+            do {
+                z.next_out = out.data.get() + out.size;
+                z.avail_out = uint32_t(OutSize - out.size);
+                if (isal_deflate(&z) != COMP_OK)
+                    throw platform::Exception("PNG encoder: deflate failed");
+                out.size = OutSize - z.avail_out;
+                if (out.size == OutSize)
+                    WriteOut(out);
+            } while (z.avail_in > 0 || (z.end_of_stream && z.internal_state.state != ZSTATE_END));
             done = ready;
+            if (done < length_)
+                WriteOut(out);
         }
-        if (z.internal_state.state != ZSTATE_END)
-            throw platform::Exception("PNG encoder: deflate failed");
-        d.adler = adler;
-        d.bytes.size += bound - z.avail_out;
-        return d;
+        if (out.size + ZlibTrailerSize > OutSize)
+            WriteOut(out);
+        PutZlibTrailer(out, adler);
+        WriteOut(out);
+    }
+
+    void WriteOut(Buffer& out)
+    {
+        if (out.size > 0)
+            write_(out.data.get(), out.size);
+        out.size = 0;
     }
 
     uint8_t const* raw_;
     size_t length_;
+    ChunkWriter write_;
     std::atomic<size_t> ready_ = 0; // bytes of the stretch filled, or Abandoned
     bool ended_ = false;
-    std::future<Deflated> done_;
+    std::future<void> done_;
 };
 
 // PNG through libpng: libpng writes the signature, the header and every
@@ -249,8 +286,13 @@ public:
 
     // Stretches still being deflated own their buffers, and their futures
     // wait for them as the queue goes; one that was to be deflated when
-    // written is dropped undone.
-    ~PngEncoder() override { png_destroy_write_struct(&png_, &info_); }
+    // written is dropped undone. A stream's worker may still be writing
+    // chunks: it is stopped before libpng's structures go.
+    ~PngEncoder() override
+    {
+        stream_.reset();
+        png_destroy_write_struct(&png_, &info_);
+    }
 
     bool BottomUp() const override { return false; }
 
@@ -272,16 +314,16 @@ public:
                 Submit(rows_left_ == 0);
         }
         if (one_stretch_ && !stream_ && rows_left_ > 0)
-            stream_.emplace(raw_.data.get(), raw_.size + rows_left_ * row_bytes_);
-        if (stream_) {
+            stream_.emplace(raw_.data.get(), raw_.size + rows_left_ * row_bytes_,
+                [this](uint8_t const* bytes, size_t length) { WriteImageData(bytes, length); });
+        if (stream_)
             stream_->Rows(raw_.size);
-            if (rows_left_ == 0)
-                queue_.push_back(stream_->End());
-        }
     }
 
     void Finish() override
     {
+        if (stream_)
+            stream_->End();
         while (!queue_.empty())
             WriteOldest();
         if (!WriteChunk(png_, "IEND", nullptr, 0))
@@ -310,13 +352,14 @@ private:
         Deflated d = queue_.front().get();
         queue_.pop_front();
         adler_ = adler32_combine(adler_, d.adler, z_off_t(d.raw_length));
-        if (d.last) {
-            uint8_t* trailer = d.bytes.data.get() + d.bytes.size;
-            for (int i = 0; i < 4; ++i)
-                trailer[i] = uint8_t(adler_ >> (24 - 8 * i));
-            d.bytes.size += ZlibTrailerSize;
-        }
-        if (!WriteChunk(png_, "IDAT", d.bytes.data.get(), d.bytes.size))
+        if (d.last)
+            PutZlibTrailer(d.bytes, uint32_t(adler_));
+        WriteImageData(d.bytes.data.get(), d.bytes.size);
+    }
+
+    void WriteImageData(uint8_t const* bytes, size_t length)
+    {
+        if (!WriteChunk(png_, "IDAT", bytes, length))
             Raise();
     }
 

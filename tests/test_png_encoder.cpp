@@ -2,7 +2,7 @@
 // band, many bands of a picture small enough to be deflated as it comes, a
 // picture of several stretches) decodes with ImageMagick to the pixels
 // given; an encoder dropped halfway, as when the drawing fails, stops its
-// deflating and writes no image data.
+// deflating and does not end the picture.
 #include "image/picture_encoder.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/temp_dir.h"
@@ -79,7 +79,9 @@ TEST(PngEncoder, EveryWayOfGivingTheBandsDecodesToThePixels)
     }
 }
 
-TEST(PngEncoder, DroppedHalfwayWritesNoImageData)
+// Dropped before all its rows came (the drawing failed), the encoder stops
+// deflating and returns, and what it wrote is no picture.
+TEST(PngEncoder, DroppedHalfwayStopsWithoutEndingThePicture)
 {
     Picture const picture = Pattern(320, 320);
     for (int bands_given : { 1, 3, 6 }) {
@@ -93,8 +95,8 @@ TEST(PngEncoder, DroppedHalfwayWritesNoImageData)
                 encoder->Band(band);
             }
         } // returns: the deflating stops without the rest of the rows
-        EXPECT_EQ(sink.bytes.find("IDAT"), std::string::npos) << bands_given << " bands given";
         EXPECT_EQ(sink.bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(sink.bytes.find("IEND"), std::string::npos) << bands_given << " bands given";
     }
 }
 
