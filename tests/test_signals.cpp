@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,11 +42,16 @@ bool WritingUnnamedFile(pid_t pid, std::string const& folder)
 }
 
 // Starts the program headless and silent, with the default action for every
-// signal, as a caller that wants to stop it would have it.
-pid_t Start(std::vector<std::string> const& args)
+// signal, as a caller that wants to stop it would have it. Traced, it stops
+// before it starts, for the caller to follow with ptrace.
+pid_t Start(std::vector<std::string> const& args, bool traced = false)
 {
     pid_t pid = ::fork();
     if (pid == 0) {
+        if (traced) {
+            ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            ::raise(SIGSTOP);
+        }
         int devnull = ::open("/dev/null", O_RDWR);
         ::dup2(devnull, 0);
         ::dup2(devnull, 1);
@@ -68,6 +75,37 @@ pid_t Start(std::vector<std::string> const& args)
     }
     return pid;
 }
+
+#if defined(__x86_64__)
+// Follows a process that Start traced from one system call to the next, and
+// kills it as it enters a rename, before the rename is made. False when it
+// ended without one.
+bool KillAtRename(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0); // its stop before it starts
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    bool entering = true; // a system call stops the process on entry, then on exit
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+            return false;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80))
+            continue; // the SIGTRAP of execve, and no other signal is sent
+        if (entering) {
+            user_regs_struct regs {};
+            ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+            long const call = long(regs.orig_rax);
+            if (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return true;
+            }
+        }
+        entering = !entering;
+    }
+}
+#endif
 
 // Waits until the process has created a file in the folder, or has ended.
 // True for a file.
@@ -177,7 +215,10 @@ TEST(Signals, MidWriteLeaveNoTemporaryFile)
 // On file systems with unnamed files (ext4, XFS, tmpfs; the scratch folder),
 // the finished picture takes its hidden name for a moment before the rename.
 // SIGKILL then leaves the hidden name; the next run into the folder removes
-// it.
+// it. The kill is sent as the run enters the rename, followed with ptrace:
+// sent from outside when the name appears, it lands in that moment only by
+// chance, and on a busy machine hardly ever.
+#if defined(__x86_64__) // the system call is read from its registers
 TEST(Signals, KilledAtTheRenameLeavesNothingForLong)
 {
     TempDir dir;
@@ -186,27 +227,15 @@ TEST(Signals, KilledAtTheRenameLeavesNothingForLong)
     std::string const out = dir / "pictures/out.bmp";
     fs::create_directory(dir / "pictures");
 
-    // Sent as soon as a name appears in the folder, the kill lands between
-    // the hidden name and the rename in one try of ten or so.
-    bool left = false;
-    for (int attempt = 0; attempt < 300 && !left; ++attempt) {
-        int const watch = ::inotify_init1(IN_CLOEXEC);
-        ::inotify_add_watch(watch, (dir / "pictures").c_str(), IN_CREATE);
-        pid_t const pid = Start({ TILESCRIBE_BINARY, "N", map, out, "0", "0", "50", "50" });
-        ASSERT_GT(pid, 0);
-        int const ended = int(::syscall(SYS_pidfd_open, pid, 0));
-        pollfd fds[2] = { { watch, POLLIN, 0 }, { ended, POLLIN, 0 } };
-        ::poll(fds, 2, 120 * 1000);
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        ::close(ended);
-        ::close(watch);
-        left = Listing(dir / "pictures") != std::set<std::string> { "out.bmp" };
-        fs::remove(out);
-    }
-    ASSERT_TRUE(left) << "no kill landed before the rename";
+    pid_t const pid = Start({ TILESCRIBE_BINARY, "N", map, out, "0", "0", "50", "50" }, true);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(KillAtRename(pid)) << "the run ended without a rename";
+    auto const left = Listing(dir / "pictures");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.begin()->starts_with(".tilescribe-")) << *left.begin();
 
     RunResult const next = RunTilescribe({ "Y", map, out, "0", "0", "4", "4" });
     EXPECT_EQ(next.err, "");
     EXPECT_EQ(Listing(dir / "pictures"), std::set<std::string> { "out.bmp" });
 }
+#endif
