@@ -47,6 +47,28 @@ median() {
   hyperfine --style none --runs "$runs" --warmup 1 -N --export-json t.json "$*" >/dev/null 2>&1
   /usr/bin/python3 -c 'import json; print("%.4g" % json.load(open("t.json"))["results"][0]["median"])'
 }
+# median SECONDS of each command (one argument each, split on blanks), over
+# ROUNDS rounds of RUNS runs of each in turn: a command of a few milliseconds
+# measured minutes after another finds this machine faster or slower by half,
+# so each comparison's commands take their turns in the same minutes.
+medians_in_turns() {
+  rounds=$1 runs=$2
+  shift 2
+  for round in $(seq "$rounds"); do
+    i=0
+    for command in "$@"; do
+      i=$((i + 1))
+      hyperfine --style none --runs "$runs" --warmup 1 -N --export-json "turn-$i-$round.json" "$command" >/dev/null 2>&1
+    done
+  done
+  /usr/bin/python3 - "$rounds" "$#" <<'EOF'
+import json, statistics, sys
+rounds, commands = int(sys.argv[1]), int(sys.argv[2])
+for i in range(1, commands + 1):
+    times = [t for r in range(1, rounds + 1) for t in json.load(open(f"turn-{i}-{r}.json"))["results"][0]["times"]]
+    print("%.4g" % statistics.median(times))
+EOF
+}
 # peak MiB of one run
 peak() {
   /usr/bin/time -v "$@" 2>time.txt >/dev/null
@@ -61,17 +83,16 @@ png_peak=$(peak "$RENDER" full.map -o full.png)
 tmx=$(median 2 tmxrasterizer tmx/map.tmx tmx-full.png)
 tmx_peak=$(peak tmxrasterizer tmx/map.tmx tmx-full.png)
 
-# A thumbnail and its cp take milliseconds, which this machine's noise can
-# double for a run: twenty times the runs.
-SHORT_RUNS=$((RUNS * 20))
-thumb=$(median "$SHORT_RUNS" "$RENDER" --fit 320 full.map -o thumb.png)
+# A thumbnail and its cp take milliseconds: twenty times the runs, in ten
+# rounds of the four commands in turn.
+"$RENDER" --fit 320 full.map -o thumb.png
 thumb_peak=$(peak "$RENDER" --fit 320 full.map -o thumb.png)
 tmx_thumb=$(median 2 tmxrasterizer --size 320 tmx/map.tmx tmx-thumb.png)
 tmx_thumb_peak=$(peak tmxrasterizer --size 320 tmx/map.tmx tmx-thumb.png)
 head -c "$(stat -c %s thumb.png)" /dev/zero > thumb.ref
-cp_thumb=$(median "$SHORT_RUNS" cp thumb.ref thumb.copy)
-thumb_out=$(median "$SHORT_RUNS" "$RENDER" --fit 320 full.map -o -)
-dd_thumb=$(median "$SHORT_RUNS" dd if=thumb.ref of=thumb.synced status=none conv=fdatasync)
+medians_in_turns 10 $((RUNS * 2)) "$RENDER --fit 320 full.map -o thumb.png" "cp thumb.ref thumb.copy" \
+  "$RENDER --fit 320 full.map -o -" "dd if=thumb.ref of=thumb.synced status=none conv=fdatasync" > turns.txt
+{ read -r thumb; read -r cp_thumb; read -r thumb_out; read -r dd_thumb; } < turns.txt
 
 bmp=$(median "$RUNS" "$RENDER" --format bmp full.map -o full.bmp)
 bmp_peak=$(peak "$RENDER" --format bmp full.map -o full.bmp)
