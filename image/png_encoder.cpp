@@ -192,7 +192,7 @@ private:
     static constexpr size_t Abandoned = SIZE_MAX;
     // Deflated bytes are written a chunk at a time when this much is held,
     // and whatever a band gave once it is deflated.
-    static constexpr size_t OutSize = 64 * 1024;
+    static constexpr size_t OutSize = size_t(64) * 1024;
 
     void Run()
     {

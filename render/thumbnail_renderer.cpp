@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <ranges>
 
 namespace {
 
@@ -98,7 +97,10 @@ public:
         // Where the level is less than twice the thumbnail's width, as it is
         // unless the other side needs a level much larger, no pixel takes
         // more than three level pixels.
-        if (std::ranges::all_of(std::views::iota(0, width), [&](int x) { return columns_.Count(x) <= 3; })) {
+        bool three_at_most = true;
+        for (int x = 0; x < width; ++x)
+            three_at_most = three_at_most && columns_.Count(x) <= 3;
+        if (three_at_most) {
             for (int x = 0; x < width; ++x) {
                 std::array<float, 3> taps {};
                 std::copy_n(columns_.Weights(x), columns_.Count(x), taps.begin());
