@@ -13,7 +13,7 @@ CMAKE_QUIET = --log-level=NOTICE
 MAKEFLAGS += --no-print-directory
 
 .PHONY: deps configure build tools test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
-	deps-windows windows windows-package test-windows lint format
+	deps-windows windows-configure windows windows-package test-windows lint format
 
 # The Debian packages each command installs: what building and running the
 # program needs, what making its package needs, or everything the tests use.
@@ -109,11 +109,14 @@ deps-windows:
 	@scripts/install-deps.sh windows
 
 # The build decodes and reduces the artwork with the Linux build's imagelist
-# and reduceart.
-windows: configure deps-windows
+# and reduceart. Its compile database is also what `make lint` checks
+# platform/win32 with.
+windows-configure: configure deps-windows
 	@cmake --build $(BUILD) -j $(JOBS) --target imagelist reduceart
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET)
+
+windows: windows-configure
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render
 
 # A zip of the executable, the README, the map format and the example maps.
@@ -126,12 +129,14 @@ test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The house style (clang-format) and the static checks (clang-tidy, over the
-# build's compile database). `make format` applies the style.
+# build's compile database, and the Windows build's for platform/win32).
+# `make format` applies the style.
 CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
-# Both run, and either failing fails the target.
-lint: configure
+# All run, and any failing fails the target.
+lint: configure windows-configure
 	@status=0; clang-format --dry-run -Werror $(CXX_SOURCES) || status=1; \
 	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/(app|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
+	scripts/tidy-windows.sh $(WINDOWS_BUILD) $(JOBS) || status=1; \
 	exit $$status
 
 format:

@@ -312,11 +312,10 @@ void AtomicFile::State::CopyInPlace(DWORD refusal)
     std::vector<uint8_t> buffer(size_t(1) << 20);
     while (error == 0) {
         DWORD n = 0;
-        if (!::ReadFile(in, buffer.data(), DWORD(buffer.size()), &n, nullptr))
-            error = ::GetLastError();
-        else if (n == 0)
+        bool const read = ::ReadFile(in, buffer.data(), DWORD(buffer.size()), &n, nullptr);
+        if (read && n == 0)
             break;
-        else if (!WriteAll(out, { buffer.data(), n }))
+        if (!read || !WriteAll(out, { buffer.data(), n }))
             error = ::GetLastError();
     }
     if (error == 0 && !::FlushFileBuffers(out))

@@ -17,7 +17,7 @@ namespace {
 std::wstring MoveAside(std::wstring const& path)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::wstring const aside
+        std::wstring aside
             = FolderPart(path) + Widen(TemporaryName(uint32_t(::GetCurrentProcessId()), 100 + attempt));
         if (::MoveFileExW(path.c_str(), aside.c_str(), 0))
             return aside;
