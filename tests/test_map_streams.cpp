@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
+#include <ostream>
 #include <poll.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -53,6 +54,14 @@ template<typename Case>
 std::string CaseName(testing::TestParamInfo<Case> const& info)
 {
     return info.param.name;
+}
+
+// A case is shown in a failure by its name.
+template<typename Case>
+void PrintTo(Case const& c, std::ostream* out)
+    requires requires { c.name; c.script; }
+{
+    *out << c.name;
 }
 
 // tilescribe, with the map streamed from the file named as the output: the
