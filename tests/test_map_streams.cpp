@@ -56,14 +56,6 @@ std::string CaseName(testing::TestParamInfo<Case> const& info)
     return info.param.name;
 }
 
-// A case is shown in a failure by its name.
-template<typename Case>
-void PrintTo(Case const& c, std::ostream* out)
-    requires requires { c.name; c.script; }
-{
-    *out << c.name;
-}
-
 // tilescribe, with the map streamed from the file named as the output: the
 // stream is read whole and compared before the output is touched, so the run
 // ends as one given the map file itself under the output's name, and the
@@ -73,6 +65,9 @@ struct TilescribeCase {
     std::string script; // $0 the program, $1 the map, $2 the output, then the rectangle
     std::vector<std::string> rectangle;
 };
+
+// A case is shown in a failure by its name.
+void PrintTo(TilescribeCase const& c, std::ostream* out) { *out << c.name; }
 
 class TilescribeStreamFromTheOutput : public testing::TestWithParam<TilescribeCase> { };
 
@@ -127,6 +122,8 @@ struct RenderStreamCase {
     std::string map;    // the map's bytes, also given as the file m.map
 };
 
+void PrintTo(RenderStreamCase const& c, std::ostream* out) { *out << c.name; }
+
 class RenderReadsStreams : public testing::TestWithParam<RenderStreamCase> { };
 
 TEST_P(RenderReadsStreams, AsTheFileWithTheSameBytes)
@@ -166,6 +163,8 @@ struct RenderRefusalCase {
     std::string message;
 };
 
+void PrintTo(RenderRefusalCase const& c, std::ostream* out) { *out << c.name; }
+
 class RenderRefusesStreams : public testing::TestWithParam<RenderRefusalCase> { };
 
 TEST_P(RenderRefusesStreams, AsItRefusesFiles)
@@ -203,6 +202,8 @@ struct OntoTheMapCase {
     std::string script; // $0 the program, $1 the map
     std::string message;
 };
+
+void PrintTo(OntoTheMapCase const& c, std::ostream* out) { *out << c.name; }
 
 class RenderOntoTheMap : public testing::TestWithParam<OntoTheMapCase> { };
 
