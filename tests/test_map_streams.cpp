@@ -247,9 +247,12 @@ std::optional<int> FollowUntilItWaitsToWrite(pid_t pid)
             user_regs_struct regs {};
             ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
             if (regs.orig_rax == SYS_poll || regs.orig_rax == SYS_ppoll) {
-                // The first pollfd: its descriptor, then its events.
-                long const word = ::ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(regs.rdi), nullptr);
-                if (int(word & 0xffffffff) == STDOUT_FILENO && ((word >> 32) & POLLOUT)) {
+                // The first pollfd, read from the run's memory.
+                pollfd first {};
+                int const memory = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+                bool const got = ::pread(memory, &first, sizeof first, off_t(regs.rdi)) == ssize_t(sizeof first);
+                ::close(memory);
+                if (got && first.fd == STDOUT_FILENO && (first.events & POLLOUT)) {
                     ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
                     return std::nullopt;
                 }
@@ -293,6 +296,7 @@ TEST(MapStreams, RenderWaitsOnANonBlockingStandardOutput)
         ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
         ::unsetenv("DISPLAY");
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto const& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
