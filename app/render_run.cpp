@@ -6,9 +6,11 @@
 #include "image/picture_encoder.h"
 #include "map/map_data.h"
 #include "map/map_file_size.h"
+#include "map/map_stream.h"
 #include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/standard_output.h"
 #include "platform/utf8_path.h"
 #include "render/file_sink.h"
 #include "render/region_picture.h"
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -53,16 +56,49 @@ std::string DefaultOutput(std::string const& map, PictureFormat format)
     return stem + ExtensionOf(format);
 }
 
+// Standard input has no folder to write beside: its picture goes to
+// standard output, as a filter's does.
+std::string OutputOf(RenderOptions const& o, PictureFormat format)
+{
+    if (!o.output.empty())
+        return o.output;
+    return o.map == "-" ? "-" : DefaultOutput(o.map, format);
+}
+
+// Standard input, a pipe, and a file whose size the system does not state
+// (procfs gives 0) are read as streams; an empty file reads the same either way.
+bool ReadAsStream(std::string const& name)
+{
+    return name == "-" || platform::IsPipe(name) || platform::RegularFileSize(name) == 0;
+}
+
+// A stream is read whole, as strictly as a file; one longer than any map is
+// refused as soon as that is known, not read to its end.
+MapStream LoadStream(TMapData& map, std::string const& name)
+{
+    MapStream stream = name == "-" ? ReadStandardInputMap() : ReadMapStream(name);
+    if (stream.LongerThanAnyMap())
+        Fail(RenderStatus::BadMap, stream.name + ": is longer than any map: a map file holds at most " + std::to_string(LargestMapFileBytes) + " bytes");
+    map.LoadFromStream(stream);
+    std::string const missing = MissingFromMapBytes(stream.bytes.size(), map.MapWidth, map.MapHeight);
+    if (!missing.empty())
+        Fail(RenderStatus::BadMap, stream.name + ": " + missing);
+    return stream;
+}
+
 // Reads the map, strictly: a file that ends before its header or before its
 // last record is refused, where tilescribe reads the missing bytes as 26.
-void LoadMap(TMapData& map, std::string const& name)
+// A map read as a stream comes back, for the output to be compared with.
+std::optional<MapStream> LoadMap(TMapData& map, std::string const& name)
 {
-    if (!platform::FileExists(name)) {
+    if (name != "-" && !platform::FileExists(name)) {
         std::error_code error;
         bool const there = std::filesystem::exists(platform::PathFromUtf8(name), error);
         Fail(RenderStatus::BadMap, name + ": " + (there ? std::string("not a map file but a folder or device") : "No such file or directory"));
     }
     try {
+        if (ReadAsStream(name))
+            return LoadStream(map, name);
         map.LoadFromFile(name);
         std::string const missing = MissingFromMapFile(name, map.MapWidth, map.MapHeight);
         if (!missing.empty())
@@ -72,11 +108,12 @@ void LoadMap(TMapData& map, std::string const& name)
     } catch (platform::EInOutError const& e) {
         Fail(RenderStatus::BadMap, e.what()); // names the file and the cause
     }
+    return std::nullopt;
 }
 
 // The region's columns and rows, -1 for the last drawable one, checked as
 // tilescribe checks them.
-std::array<int32_t, 4> RegionOf(RenderOptions const& o, TMapData const& map)
+std::array<int32_t, 4> RegionOf(RenderOptions const& o, std::string const& name, TMapData const& map)
 {
     std::array<int32_t, 4> r = o.region.value_or(std::array<int32_t, 4> { 0, 0, -1, -1 });
     if (r[2] == -1)
@@ -87,8 +124,8 @@ std::array<int32_t, 4> RegionOf(RenderOptions const& o, TMapData const& map)
         return r;
     std::string const cells = std::to_string(map.MapWidth) + " x " + std::to_string(map.MapHeight);
     if (map.MapWidth < 3 || map.MapHeight < 3)
-        Fail(RenderStatus::OutOfRange, o.map + ": a map of " + cells + " cells has no region to draw: it takes 3 columns and 3 rows");
-    Fail(RenderStatus::OutOfRange, o.map + ": region " + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," + std::to_string(r[2]) + "," + std::to_string(r[3]) + " is out of range: a map of " + cells + " cells is drawn from columns 0.." + std::to_string(map.MapWidth - 2) + " and rows 0.." + std::to_string(map.MapHeight - 2) + ", at least two of each");
+        Fail(RenderStatus::OutOfRange, name + ": a map of " + cells + " cells has no region to draw: it takes 3 columns and 3 rows");
+    Fail(RenderStatus::OutOfRange, name + ": region " + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," + std::to_string(r[2]) + "," + std::to_string(r[3]) + " is out of range: a map of " + cells + " cells is drawn from columns 0.." + std::to_string(map.MapWidth - 2) + " and rows 0.." + std::to_string(map.MapHeight - 2) + ", at least two of each");
 }
 
 // Why the output cannot be created, as one phrase.
@@ -143,14 +180,19 @@ image::TBitmap MiniMapOf(TMapData& map, std::array<int32_t, 4> const& r)
 void Render(RenderOptions const& o, assets::Artwork const& artwork)
 {
     PictureFormat const format = FormatFor(o);
-    std::string const output = o.output.empty() ? DefaultOutput(o.map, format) : o.output;
+    std::string const output = OutputOf(o, format);
 
     TMapData map;
     map.Artwork = &artwork;
-    LoadMap(map, o.map);
-    std::array<int32_t, 4> const r = RegionOf(o, map);
-    if (output != "-" && platform::SameFile(o.map, output))
+    std::optional<MapStream> const stream = LoadMap(map, o.map);
+    std::array<int32_t, 4> const r = RegionOf(o, stream ? stream->name : o.map, map);
+    // A stream may have carried the output's own file (<(cat a.map) -o a.map).
+    if (output != "-" && ((stream && FileHoldsMapStream(output, *stream)) || (o.map != "-" && platform::SameFile(o.map, output))))
         Fail(RenderStatus::CannotWrite, output + ": is the map file itself");
+    // A shell opens standard output before the run starts: ">> a.map" and
+    // "1<> a.map" would have the picture written into the map.
+    if (output == "-" && o.map != "-" && platform::StandardOutputIsFile(o.map))
+        Fail(RenderStatus::CannotWrite, "standard output: is the map file itself");
     // A file appears only once Commit names it; standard output streams.
     render::StandardOutputSink standard_output;
     std::unique_ptr<render::FileSink> file = output == "-" ? nullptr : OpenFile(output);

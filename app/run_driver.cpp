@@ -1,11 +1,14 @@
 #include "app/run_driver.h"
 
+#include "map/map_stream.h"
 #include "map/usage.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
 #include "render/region_file.h"
+
+#include <optional>
 
 TMapData* MapData = nullptr;
 
@@ -18,6 +21,8 @@ struct RunFiles {
     std::string InputMapFile;
     std::string OutputBitmapFile;
     bool output_is_input = false;
+    // A map that is a pipe, read whole before the output is touched.
+    std::optional<MapStream> stream;
 };
 
 // The rectangle as given: columns and rows counted from 0, both corners in;
@@ -42,11 +47,17 @@ void RefuseArguments(std::string const& problem)
 
 // With the output's name known, an old picture goes before any failure is
 // reported, so that a caller never takes it for this run's; the map itself
-// never goes.
+// never goes. A pipe may carry the output's own file (<(cat out.bmp)): only
+// once it has been read whole can it be told from that file.
 RunFiles NameFilesAndRemoveOldOutput()
 {
-    RunFiles files { Argument(2), Argument(3) };
-    files.output_is_input = platform::SameFile(files.InputMapFile, files.OutputBitmapFile);
+    RunFiles files { Argument(2), Argument(3), false, std::nullopt };
+    if (platform::IsPipe(files.InputMapFile)) {
+        files.stream = ReadMapStream(files.InputMapFile);
+        files.output_is_input = FileHoldsMapStream(files.OutputBitmapFile, *files.stream);
+    } else {
+        files.output_is_input = platform::SameFile(files.InputMapFile, files.OutputBitmapFile);
+    }
     if (!files.output_is_input)
         platform::RemoveOldOutput(files.OutputBitmapFile);
     return files;
@@ -76,11 +87,14 @@ bool FilesUsable(RunFiles const& files)
 
 // MapData is set before the file is read, so that it is there to free
 // should reading raise.
-void LoadMap(std::string const& name, assets::Artwork const& artwork)
+void LoadMap(RunFiles const& files, assets::Artwork const& artwork)
 {
     MapData = new TMapData();
     MapData->Artwork = &artwork;
-    MapData->LoadFromFile(name);
+    if (files.stream)
+        MapData->LoadFromStream(*files.stream);
+    else
+        MapData->LoadFromFile(files.InputMapFile);
 }
 
 void ResolveOpenEnds(RunRectangle& rectangle, TMapData const& map)
@@ -105,7 +119,7 @@ void RunProgram(assets::Artwork const& artwork)
     if (!FilesUsable(files))
         return;
 
-    LoadMap(files.InputMapFile, artwork);
+    LoadMap(files, artwork);
     ResolveOpenEnds(rectangle, *MapData);
     MapData->InitObjectSprites();
     SaveRegionPicture(*MapData, rectangle.StartX, rectangle.StartY, rectangle.EndX, rectangle.EndY, ShowTrees,

@@ -10,6 +10,10 @@
 namespace assets {
 struct Artwork;
 }
+namespace platform {
+class SequentialReader;
+}
+struct MapStream;
 
 struct TMapCell {
     int32_t Terrain = 0;  // tile number 0..255, in every tile set and the mini-map colours
@@ -85,9 +89,12 @@ public:
     void RenderMiniMap();
     // Fills MapWidth, MapHeight and the cells from a map file.
     void LoadFromFile(std::string const& FileName);
+    // The same from a map already read whole (map/map_stream.h).
+    void LoadFromStream(MapStream const& Stream);
     // Fills ObjectSprites with the built-in table.
     void InitObjectSprites();
 
 private:
     static CellColumn* NewGrid();
+    void Read(platform::SequentialReader& In, std::string const& FileName);
 };

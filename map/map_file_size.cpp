@@ -11,6 +11,11 @@ std::string MissingFromMapFile(std::string const& name, int32_t width, int32_t h
     uint64_t const size = std::filesystem::file_size(platform::PathFromUtf8(name), error);
     if (error)
         throw platform::EInOutError("Unable to read the size of file \"" + name + "\": " + error.message());
+    return MissingFromMapBytes(size, width, height);
+}
+
+std::string MissingFromMapBytes(uint64_t size, int32_t width, int32_t height)
+{
     if (size < MapHeaderBytes)
         return "ends before its header: " + std::to_string(size) + " of " + std::to_string(MapHeaderBytes) + " bytes";
     uint64_t const complete = CompleteMapFileSize(width, height);

@@ -1,5 +1,6 @@
 #include "map/map_data.h"
 
+#include "map/map_stream.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -24,10 +25,6 @@ uint8_t const* Next(platform::SequentialReader& in, size_t count, uint8_t (&spar
 
 }
 
-// The map file: an 8-byte header (byte 0 the number of columns, byte 4 the
-// number of rows), then one 23-byte record per cell, row by row. Of a record
-// byte 0 is the terrain tile, byte 3 the rotation (its two lowest bits) and
-// byte 5 the object id. Bytes past the end of the file read as 26.
 void TMapData::LoadFromFile(std::string const& FileName)
 {
     if (!platform::FileExists(FileName)) {
@@ -36,7 +33,21 @@ void TMapData::LoadFromFile(std::string const& FileName)
     }
 
     platform::SequentialReader in(FileName);
+    Read(in, FileName);
+}
 
+void TMapData::LoadFromStream(MapStream const& Stream)
+{
+    platform::SequentialReader in(Stream.name, Stream.bytes);
+    Read(in, Stream.name);
+}
+
+// The map file: an 8-byte header (byte 0 the number of columns, byte 4 the
+// number of rows), then one 23-byte record per cell, row by row. Of a record
+// byte 0 is the terrain tile, byte 3 the rotation (its two lowest bits) and
+// byte 5 the object id. Bytes past the end of the file read as 26.
+void TMapData::Read(platform::SequentialReader& in, std::string const& FileName)
+{
     uint8_t spare[RecordSize];
     uint8_t const* header = Next(in, HeaderSize, spare);
     MapWidth = header[0];

@@ -2,7 +2,9 @@
 // File tests, deletion and sequential reading.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +36,14 @@ bool SameIdentity(std::string const& a, std::string const& b);
 // The size of the regular file the name leads to, or -1 for anything else.
 int64_t RegularFileSize(std::string const& name);
 
+// True for a name that leads to a pipe or a FIFO (a process substitution's
+// /dev/fd/N among them), judged without opening it: what it holds can be
+// read only once, and its size is never known before.
+bool IsPipe(std::string const& name);
+
+// True when the name leads to a regular file that begins with these bytes.
+bool RegularFileStartsWith(std::string const& name, std::span<uint8_t const> bytes);
+
 // Reads a file byte by byte through a buffer. Bytes asked for beyond the end
 // read as 26 and are no error. A pipe is read as a stream, and waits for its
 // writer as any reader waits. A device is refused before it is opened for
@@ -43,6 +53,13 @@ int64_t RegularFileSize(std::string const& name);
 class SequentialReader {
 public:
     explicit SequentialReader(std::string const& name);
+    // The process's standard input, read as a stream and named "standard
+    // input" in messages; it stays open after Close.
+    struct StandardInputTag { };
+    explicit SequentialReader(StandardInputTag);
+    // Bytes already read, so that a stream read once can be read again from
+    // memory; nothing is opened, and the name is only for messages.
+    SequentialReader(std::string const& name, std::span<uint8_t const> bytes);
     ~SequentialReader();
     SequentialReader(SequentialReader const&) = delete;
     SequentialReader& operator=(SequentialReader const&) = delete;
@@ -66,9 +83,16 @@ public:
         return at;
     }
 
+    // The bytes from here to the end, but no more than limit + 1 of them:
+    // a caller bounding what it takes learns that there was more without
+    // reading it all.
+    std::vector<uint8_t> ReadRest(size_t limit);
+
     void Close();
 
 private:
+    // Makes the bytes the whole content, as if read to the end.
+    void Hold(std::span<uint8_t const> bytes);
     uint8_t Refill();
     // Fills the buffer from the file; 0 at its end. Each system's own.
     size_t ReadSome();

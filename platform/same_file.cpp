@@ -27,6 +27,23 @@ bool SameBytes(std::string const& a, std::string const& b)
 
 }
 
+bool RegularFileStartsWith(std::string const& name, std::span<uint8_t const> bytes)
+{
+    int64_t const size = RegularFileSize(name);
+    if (size < 0 || uint64_t(size) < bytes.size())
+        return false;
+    try {
+        SequentialReader file(name);
+        for (uint8_t const byte : bytes) {
+            if (file.ReadByte() != byte)
+                return false;
+        }
+        return true;
+    } catch (Exception const&) {
+        return false;
+    }
+}
+
 bool SameFile(std::string const& a, std::string const& b)
 {
     return SameIdentity(a, b) || SameBytes(a, b);

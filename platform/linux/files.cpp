@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,12 @@ bool SameIdentity(std::string const& a, std::string const& b)
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsPipe(std::string const& name)
+{
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 int64_t RegularFileSize(std::string const& name)
@@ -94,21 +101,46 @@ SequentialReader::SequentialReader(std::string const& name)
         RememberRead({ uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size) });
 }
 
+// A copy of the descriptor, so that closing the reader leaves the process's
+// standard input open.
+SequentialReader::SequentialReader(StandardInputTag)
+    : source_(std::make_unique<Source>())
+    , name_("standard input")
+{
+    source_->fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (source_->fd < 0)
+        Raise("open", SystemErrorText(errno));
+}
+
+SequentialReader::SequentialReader(std::string const& name, std::span<uint8_t const> bytes)
+    : name_(name)
+{
+    Hold(bytes);
+}
+
 SequentialReader::~SequentialReader() = default;
 
 size_t SequentialReader::ReadSome()
 {
-    ssize_t n;
-    do
-        n = ::read(source_->fd, buffer_.get(), BufferSize);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        Raise("read", SystemErrorText(errno));
-    return size_t(n);
+    for (;;) {
+        ssize_t const n = ::read(source_->fd, buffer_.get(), BufferSize);
+        if (n >= 0)
+            return size_t(n);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Standard input left non-blocking by whoever started the
+            // run: wait for the writer, as a blocking read would.
+            pollfd ready = { source_->fd, POLLIN, 0 };
+            ::poll(&ready, 1, -1);
+        } else if (errno != EINTR) {
+            Raise("read", SystemErrorText(errno));
+        }
+    }
 }
 
 void SequentialReader::Close()
 {
+    if (!source_)
+        return;
     int const fd = source_->fd;
     source_->fd = -1;
     if (::close(fd) != 0)

@@ -74,6 +74,13 @@ bool SameIdentity(std::string const& a, std::string const& b)
     return (ia.device != 0 || ia.file != 0) && ia.device == ib.device && ia.file == ib.file;
 }
 
+// A named pipe's name (\\.\pipe\...) is in the device namespace, which
+// the reader refuses; no other name leads to a pipe.
+bool IsPipe(std::string const&)
+{
+    return false;
+}
+
 int64_t RegularFileSize(std::string const& name)
 {
     std::wstring const path = Widen(name);
@@ -119,6 +126,27 @@ SequentialReader::SequentialReader(std::string const& name)
             uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow });
 }
 
+// A copy of the handle, so that closing the reader leaves the process's
+// standard input open.
+SequentialReader::SequentialReader(StandardInputTag)
+    : source_(std::make_unique<Source>())
+    , name_("standard input")
+{
+    HANDLE const in = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (in == nullptr || in == INVALID_HANDLE_VALUE)
+        Raise("open", WindowsErrorText(ERROR_INVALID_HANDLE));
+    if (!::DuplicateHandle(::GetCurrentProcess(), in, ::GetCurrentProcess(), &source_->file, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        source_->file = INVALID_HANDLE_VALUE;
+        Raise("open", WindowsErrorText(::GetLastError()));
+    }
+}
+
+SequentialReader::SequentialReader(std::string const& name, std::span<uint8_t const> bytes)
+    : name_(name)
+{
+    Hold(bytes);
+}
+
 SequentialReader::~SequentialReader() = default;
 
 size_t SequentialReader::ReadSome()
@@ -135,6 +163,8 @@ size_t SequentialReader::ReadSome()
 
 void SequentialReader::Close()
 {
+    if (!source_)
+        return;
     HANDLE const h = source_->file;
     source_->file = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(h))

@@ -9,6 +9,7 @@ with the Linux program's status and line.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -77,6 +78,37 @@ class Pictures(unittest.TestCase):
                 f.write(run.stdout)
             linux(SMALL, "-o", theirs)
             self.assertEqual(same_pixels(mine, theirs), "0")
+
+
+class StandardOutputOnTheMap(unittest.TestCase):
+    """A shell that opens standard output on the map (">> a.map", "1<> a.map")
+    gets status 5 and the map as it was, as with -o naming the map."""
+
+    def test_is_refused_and_the_map_stays(self):
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env["WINEDEBUG"] = "-all"
+        refused = b"tilescribe-render: standard output: is the map file itself\n"
+        cases = [
+            ("appended", ["bash", "-c", 'wine "$0" -o - --region 0,0,1,1 a.map >> a.map', EXE], 5, refused),
+            ("opened for reading and writing", ["bash", "-c", 'wine "$0" -o - --region 0,0,1,1 a.map 1<> a.map', EXE], 5, refused),
+            # cmd's own redirection holds the map open for writing, which
+            # the reader does not share: the map cannot even be read.
+            ("appended by cmd", ["wine", "cmd", "/c", "tilescribe-render.exe -o - --region 0,0,1,1 a.map >> a.map"], 3, None),
+        ]
+        with open(SMALL, "rb") as f:
+            original = f.read()
+        for name, command, status, message in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+                with open(os.path.join(d, "a.map"), "wb") as f:
+                    f.write(original)
+                if command[0] == "wine":
+                    shutil.copy(EXE, os.path.join(d, "tilescribe-render.exe"))
+                run = subprocess.run(command, cwd=d, capture_output=True, env=env, timeout=300)
+                self.assertEqual(run.returncode, status, run.stderr)
+                if message is not None:
+                    self.assertEqual(run.stderr, message)
+                with open(os.path.join(d, "a.map"), "rb") as f:
+                    self.assertTrue(f.read() == original, "the map was written")
 
 
 class Failures(unittest.TestCase):
