@@ -3,6 +3,7 @@
 #include "map/usage.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
 #include "render/region_file.h"
@@ -18,6 +19,9 @@ struct RunFiles {
     std::string InputMapFile;
     std::string OutputBitmapFile;
     bool output_is_input = false;
+    // Where the old output could be neither removed nor cut, a failure
+    // says so, lest its picture pass for this run's: a line for the message.
+    std::string old_output_note;
 };
 
 // The rectangle as given: columns and rows counted from 0, both corners in;
@@ -34,9 +38,9 @@ std::string Argument(size_t position)
 
 // Shows what is wrong with the arguments, followed by the usage line, and
 // ends the run.
-void RefuseArguments(std::string const& problem)
+void RefuseArguments(std::string const& problem, std::string const& note = "")
 {
-    platform::ShowErrorMessage(problem + Usage);
+    platform::ShowErrorMessage(problem + Usage + note);
     platform::Application.Terminate();
 }
 
@@ -45,10 +49,10 @@ void RefuseArguments(std::string const& problem)
 // never goes.
 RunFiles NameFilesAndRemoveOldOutput()
 {
-    RunFiles files { Argument(2), Argument(3) };
+    RunFiles files { Argument(2), Argument(3), false, {} };
     files.output_is_input = platform::SameFile(files.InputMapFile, files.OutputBitmapFile);
-    if (!files.output_is_input)
-        platform::RemoveOldOutput(files.OutputBitmapFile);
+    if (!files.output_is_input && !platform::RemoveOldOutput(files.OutputBitmapFile))
+        files.old_output_note = "\rThe old file \"" + files.OutputBitmapFile + "\" is still there.";
     return files;
 }
 
@@ -64,7 +68,7 @@ RunRectangle ReadRectangle()
 bool FilesUsable(RunFiles const& files)
 {
     if (!platform::FileExists(files.InputMapFile)) {
-        RefuseArguments("Error: Map file " + files.InputMapFile + " does not exist. ");
+        RefuseArguments("Error: Map file " + files.InputMapFile + " does not exist. ", files.old_output_note);
         return false;
     }
     if (files.output_is_input) {
@@ -101,14 +105,23 @@ void RunProgram(assets::Artwork const& artwork)
     }
     std::string const ShowTrees = Argument(1);
     RunFiles const files = NameFilesAndRemoveOldOutput();
-    RunRectangle rectangle = ReadRectangle();
-    if (!FilesUsable(files))
-        return;
+    try {
+        RunRectangle rectangle = ReadRectangle();
+        if (!FilesUsable(files))
+            return;
 
-    LoadMap(files.InputMapFile, artwork);
-    ResolveOpenEnds(rectangle, *MapData);
-    MapData->InitObjectSprites();
-    SaveRegionPicture(*MapData, rectangle.StartX, rectangle.StartY, rectangle.EndX, rectangle.EndY, ShowTrees,
-        files.OutputBitmapFile);
+        LoadMap(files.InputMapFile, artwork);
+        ResolveOpenEnds(rectangle, *MapData);
+        MapData->InitObjectSprites();
+        SaveRegionPicture(*MapData, rectangle.StartX, rectangle.StartY, rectangle.EndX, rectangle.EndY, ShowTrees,
+            files.OutputBitmapFile);
+    } catch (platform::Exception const& e) {
+        if (files.old_output_note.empty())
+            throw;
+        std::string message = e.what();
+        if (!message.ends_with('.'))
+            message += '.';
+        throw platform::Exception(message + files.old_output_note);
+    }
     platform::Application.Terminate();
 }
