@@ -351,7 +351,7 @@ bool AtomicFile::State::PlaceIn(std::string const& prefix, NameIt const& name_it
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         hidden = prefix + HiddenName(attempt);
         // Remembered before it exists, so that no signal can come between.
-        ticket = RememberTemporary(Holder(), hidden.c_str(), writing >= 0 ? folder : -1);
+        ticket = RememberTemporary(Holder(), hidden.c_str(), fd, writing >= 0 ? folder : -1);
         if (name_it())
             return true;
         int const e = errno;
@@ -400,6 +400,7 @@ bool AtomicFile::State::CreateHidden()
 {
     bool const made = Place([this] {
         fd = ::openat(Holder(), hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        RememberDescriptor(ticket, fd);
         return fd >= 0;
     });
     if (!made)
@@ -427,13 +428,20 @@ void AtomicFile::State::Release(bool whole)
     // half-written picture cannot pass for a whole one.
     if (fd >= 0 && mode == Mode::InPlace && !whole)
         (void)!::ftruncate(fd, 0);
+    // Closed before its name goes: FUSE keeps an open file's name (as
+    // .fuse_hidden*) until it is closed, and the writing folder with it.
+    if (fd >= 0 && mode != Mode::InPlace) {
+        ::close(fd);
+        fd = -1;
+    }
     if (!hidden.empty())
         ::unlinkat(Holder(), hidden.c_str(), 0);
     hidden.clear();
     if (writing >= 0)
         RemoveWritingFolder(folder);
     // Forgotten once nothing is left to remove or cut, and before the file
-    // descriptors can be used again for something else.
+    // descriptors can be used again for something else (this thread opens
+    // nothing in between).
     Forget(ticket);
     ticket = -1;
     if (fd >= 0)

@@ -22,9 +22,9 @@ enum State : int {
 // A run writes one file at a time; a few slots leave room to spare.
 struct Slot {
     std::atomic<int> state { Free };
-    int folder_fd = -1; // with name: a temporary to remove
-    int parent_fd = -1; // with name: the folder whose writing folder it is in
-    int fd = -1;        // without name: a file to cut
+    int folder_fd = -1;         // with name: a temporary to remove
+    int parent_fd = -1;         // with name: the folder whose writing folder it is in
+    std::atomic<int> fd { -1 }; // without name: a file to cut; with one: to close first
     char name[NAME_MAX + 1] = {};
 };
 
@@ -56,14 +56,20 @@ int Claim(int folder_fd, char const* name, int parent_fd, int fd)
 
 }
 
-int RememberTemporary(int folder_fd, char const* name, int parent_fd)
+int RememberTemporary(int folder_fd, char const* name, int fd, int parent_fd)
 {
-    return Claim(folder_fd, name, parent_fd, -1);
+    return Claim(folder_fd, name, parent_fd, fd);
 }
 
 int RememberInPlace(int fd)
 {
     return Claim(-1, nullptr, -1, fd);
+}
+
+void RememberDescriptor(int ticket, int fd)
+{
+    if (ticket >= 0)
+        Slots[ticket].fd.store(fd);
 }
 
 void Forget(int ticket)
@@ -78,6 +84,8 @@ void DiscardPendingOutput()
         if (slot.state.load() != Armed)
             continue;
         if (slot.name[0]) {
+            // The process ends at once: nothing opens a file in between.
+            ::close(slot.fd);
             ::unlinkat(slot.folder_fd, slot.name, 0);
             // Fails harmlessly while another run's temporary is in it.
             if (slot.parent_fd >= 0)
