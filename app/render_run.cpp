@@ -102,7 +102,13 @@ std::string CreationCause(std::string const& name, int error_number)
     std::filesystem::path const folder = platform::PathFromUtf8(name).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error))
         return "its folder does not exist";
-    return error_number != 0 ? platform::SystemErrorText(error_number) : "the system refused it";
+    if (error_number == 0)
+        return "the system refused it";
+    // Some systems end their texts with a full stop, which the line does not.
+    std::string cause = platform::SystemErrorText(error_number);
+    if (cause.ends_with('.'))
+        cause.pop_back();
+    return cause;
 }
 
 // A failed run leaves an old output as it was; the message says so, lest

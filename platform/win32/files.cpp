@@ -12,13 +12,14 @@ namespace platform {
 
 namespace {
 
-// Gives the file a temporary's name beside it; the new name, or "" when it
-// cannot be moved.
+// Gives the file a hidden name beside it; the new name, or "" when it cannot
+// be moved. Moved, it may be deleted too, and goes once nobody holds it open:
+// nothing for a sweep, and no writing folder to leave behind.
 std::wstring MoveAside(std::wstring const& path)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::wstring aside
-            = FolderPart(path) + Widen(TemporaryName(uint32_t(::GetCurrentProcessId()), 100 + attempt));
+        std::wstring aside = FolderPart(path) + L".tilescribe-"
+            + Widen(TemporaryName(ThisSystemToken(), uint32_t(::GetCurrentProcessId()), 100 + attempt));
         if (::MoveFileExW(path.c_str(), aside.c_str(), 0))
             return aside;
         if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
@@ -52,8 +53,8 @@ bool RemoveOldOutput(std::string const& name)
         return false;
     // Moved out of the way first: where the system deletes a file that
     // another program holds open only once it is closed, its name would
-    // stay in the folder until then. Under a temporary's name, it is gone
-    // by then, or a later run's sweep takes it.
+    // stay in the folder until then. Under a hidden name, it is gone by
+    // then.
     std::wstring const aside = MoveAside(target);
     if (!aside.empty()) {
         DeleteNow(aside);
