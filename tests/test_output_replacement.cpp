@@ -216,6 +216,34 @@ TEST(Sweep, NeverListsTheOutputsFolder)
     EXPECT_FALSE(Exists(dir / Writing));
 }
 
+// Another user's writing folder that everyone may write, without the sticky
+// bit, would let that user put a file of their own in the place of ours
+// before it is renamed: the temporary goes beside the output instead.
+TEST(Sweep, NeverWritesInAWritingFolderOthersCouldSwapFilesIn)
+{
+    if (!fs::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folder needs root";
+    TempDir dir;
+    WriteFile(dir / "map.map", MapBytes(6, 6));
+    fs::create_directory(dir / Writing);
+    WriteFile(dir / Writing + "/another program's", "");
+    ASSERT_EQ(::chown((dir / Writing).c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod((dir / Writing).c_str(), 0777), 0);
+
+    TempDir trace;
+    RunResult const r = RunProgram("/usr/bin/strace",
+        { "strace", "-f", "-y", "-qq", "-e", "trace=linkat,openat,renameat,renameat2", "-o", trace / "calls", RENDER_BINARY,
+            "--region=0,0,2,2", "-o", dir / "out.png", dir / "map.map" });
+
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::string const calls = ReadFile(trace / "calls");
+    EXPECT_NE(calls.find("renameat"), std::string::npos);
+    EXPECT_EQ(calls.find(Writing + ">, \""), std::string::npos) << calls;
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string> { "map.map", "out.png", Writing + "/", Writing + "/another program's" }));
+}
+
 // A file replaced by tilescribe-render: what the new one keeps of it.
 struct Replaced {
     std::string name;

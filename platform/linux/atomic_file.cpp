@@ -48,6 +48,23 @@ std::string HiddenName(unsigned attempt)
 // writing folder once it held nothing.
 unsigned constexpr FolderAttempts = 10;
 
+// Whether a temporary of ours is safe in the writing folder: nobody but us,
+// root and the folder's owner may put another file in its place, which a
+// folder that others may write allows unless it is sticky. Closes it, with
+// errno EACCES, when it is not.
+bool Trusted(int writing, int folder)
+{
+    struct stat w, f;
+    bool const trusted = ::fstat(writing, &w) == 0 && ::fstat(folder, &f) == 0
+        && (w.st_uid == ::geteuid() || w.st_uid == 0 || w.st_uid == f.st_uid || (w.st_mode & S_ISVTX)
+            || !(w.st_mode & (S_IWGRP | S_IWOTH)));
+    if (!trusted) {
+        ::close(writing);
+        errno = EACCES;
+    }
+    return trusted;
+}
+
 // The writing folder in `folder`, made when missing with the folder's own
 // permission bits, so that whoever may write the folder may write in it, and
 // a sticky folder's is sticky. -1, with errno, where it cannot be made or is
@@ -56,8 +73,10 @@ int OpenWritingFolder(int folder)
 {
     for (unsigned attempt = 0; attempt < FolderAttempts; ++attempt) {
         int const fd = ::openat(folder, WritingFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT)
-            return fd;
+        if (fd >= 0)
+            return Trusted(fd, folder) ? fd : -1;
+        if (errno != ENOENT)
+            return -1;
         struct stat st;
         if (::fstat(folder, &st) != 0)
             return -1;
