@@ -18,7 +18,6 @@
 #include "render/thumbnail_renderer.h"
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -140,17 +139,28 @@ std::string CreationCause(std::string const& name, int error_number)
     std::filesystem::path const folder = platform::PathFromUtf8(name).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error))
         return "its folder does not exist";
-    return error_number != 0 ? platform::SystemErrorText(error_number) : "the system refused it";
+    if (error_number == 0)
+        return "the system refused it";
+    // Some systems end their texts with a full stop, which the line does not.
+    std::string cause = platform::SystemErrorText(error_number);
+    if (cause.ends_with('.'))
+        cause.pop_back();
+    return cause;
+}
+
+// A failed run leaves an old output as it was; the message says so, lest
+// its picture pass for this run's.
+std::string OldOutputNote(std::string const& name)
+{
+    return platform::RegularFileSize(name) >= 0 ? "; the old file is still there" : "";
 }
 
 std::unique_ptr<render::FileSink> OpenFile(std::string const& name)
 {
-    errno = 0;
     try {
         return std::make_unique<render::FileSink>(name);
-    } catch (platform::EFCreateError const&) {
-        int const error_number = errno;
-        Fail(RenderStatus::CannotWrite, name + ": cannot create the file: " + CreationCause(name, error_number));
+    } catch (platform::EFCreateError const& e) {
+        Fail(RenderStatus::CannotWrite, name + ": cannot create the file: " + CreationCause(name, e.error_number) + OldOutputNote(name));
     }
 }
 
@@ -215,9 +225,11 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
         if (file)
             file->Commit();
     } catch (platform::EFCreateError const& e) {
-        Fail(RenderStatus::CannotWrite, e.what());
+        file.reset(); // its temporary goes before the old output is looked for
+        Fail(RenderStatus::CannotWrite, e.what() + (output != "-" ? OldOutputNote(output) : ""));
     } catch (platform::Exception const& e) {
-        Fail(RenderStatus::CannotWrite, output + ": " + e.what());
+        file.reset();
+        Fail(RenderStatus::CannotWrite, output + ": " + e.what() + (output != "-" ? OldOutputNote(output) : ""));
     }
 }
 

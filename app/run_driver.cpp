@@ -4,6 +4,7 @@
 #include "map/usage.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
 #include "render/region_file.h"
@@ -23,6 +24,9 @@ struct RunFiles {
     bool output_is_input = false;
     // A map that is a pipe, read whole before the output is touched.
     std::optional<MapStream> stream;
+    // Where the old output could be neither removed nor cut, a failure
+    // says so, lest its picture pass for this run's: a line for the message.
+    std::string old_output_note;
 };
 
 // The rectangle as given: columns and rows counted from 0, both corners in;
@@ -39,9 +43,9 @@ std::string Argument(size_t position)
 
 // Shows what is wrong with the arguments, followed by the usage line, and
 // ends the run.
-void RefuseArguments(std::string const& problem)
+void RefuseArguments(std::string const& problem, std::string const& note = "")
 {
-    platform::ShowErrorMessage(problem + Usage);
+    platform::ShowErrorMessage(problem + Usage + note);
     platform::Application.Terminate();
 }
 
@@ -51,15 +55,15 @@ void RefuseArguments(std::string const& problem)
 // once it has been read whole can it be told from that file.
 RunFiles NameFilesAndRemoveOldOutput()
 {
-    RunFiles files { Argument(2), Argument(3), false, std::nullopt };
+    RunFiles files { Argument(2), Argument(3), false, std::nullopt, {} };
     if (platform::IsPipe(files.InputMapFile)) {
         files.stream = ReadMapStream(files.InputMapFile);
         files.output_is_input = FileHoldsMapStream(files.OutputBitmapFile, *files.stream);
     } else {
         files.output_is_input = platform::SameFile(files.InputMapFile, files.OutputBitmapFile);
     }
-    if (!files.output_is_input)
-        platform::RemoveOldOutput(files.OutputBitmapFile);
+    if (!files.output_is_input && !platform::RemoveOldOutput(files.OutputBitmapFile))
+        files.old_output_note = "\rThe old file \"" + files.OutputBitmapFile + "\" is still there.";
     return files;
 }
 
@@ -75,7 +79,7 @@ RunRectangle ReadRectangle()
 bool FilesUsable(RunFiles const& files)
 {
     if (!platform::FileExists(files.InputMapFile)) {
-        RefuseArguments("Error: Map file " + files.InputMapFile + " does not exist. ");
+        RefuseArguments("Error: Map file " + files.InputMapFile + " does not exist. ", files.old_output_note);
         return false;
     }
     if (files.output_is_input) {
@@ -115,14 +119,23 @@ void RunProgram(assets::Artwork const& artwork)
     }
     std::string const ShowTrees = Argument(1);
     RunFiles const files = NameFilesAndRemoveOldOutput();
-    RunRectangle rectangle = ReadRectangle();
-    if (!FilesUsable(files))
-        return;
+    try {
+        RunRectangle rectangle = ReadRectangle();
+        if (!FilesUsable(files))
+            return;
 
-    LoadMap(files, artwork);
-    ResolveOpenEnds(rectangle, *MapData);
-    MapData->InitObjectSprites();
-    SaveRegionPicture(*MapData, rectangle.StartX, rectangle.StartY, rectangle.EndX, rectangle.EndY, ShowTrees,
-        files.OutputBitmapFile);
+        LoadMap(files, artwork);
+        ResolveOpenEnds(rectangle, *MapData);
+        MapData->InitObjectSprites();
+        SaveRegionPicture(*MapData, rectangle.StartX, rectangle.StartY, rectangle.EndX, rectangle.EndY, ShowTrees,
+            files.OutputBitmapFile);
+    } catch (platform::Exception const& e) {
+        if (files.old_output_note.empty())
+            throw;
+        std::string message = e.what();
+        if (!message.ends_with('.'))
+            message += '.';
+        throw platform::Exception(message + files.old_output_note);
+    }
     platform::Application.Terminate();
 }

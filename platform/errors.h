@@ -16,16 +16,30 @@ public:
     using Exception::Exception;
 };
 
-// A file that cannot be opened, read or closed.
+// A file that cannot be opened, read or closed. Carries the system's error code
+// (errno; on Windows the code GetLastError gives), taken where the error was
+// raised, or 0 where the system gave none.
 class EInOutError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EInOutError(std::string const& message, int error_number = 0)
+        : Exception(message)
+        , error_number(error_number)
+    {
+    }
+    int error_number = 0;
 };
 
-// A file that cannot be created or written.
+// A file that cannot be created or written. Carries the system's error code
+// (errno; on Windows the code GetLastError gives), taken where the error was
+// raised, or 0 where the system gave none.
 class EFCreateError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EFCreateError(std::string const& message, int error_number = 0)
+        : Exception(message)
+        , error_number(error_number)
+    {
+    }
+    int error_number = 0;
 };
 
 // An image list entry number outside the list.

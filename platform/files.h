@@ -17,9 +17,11 @@ bool FileExists(std::string const& name);
 // file the name leads to, through symbolic links, which stay. One that may be
 // written but not removed (another user's file in a sticky folder) is cut to
 // length 0 instead. Folders, devices, pipes and sockets, and links to them,
-// are left alone, and so is a file marked read-only on Windows. Failures are
-// ignored.
-void RemoveOldOutput(std::string const& name);
+// are left alone, and so is a file marked read-only on Windows. False when
+// an old picture is still there: a regular file that could be neither
+// removed nor cut (a folder the user may not write, a read-only mount, an
+// immutable file, a read-only file on Windows).
+bool RemoveOldOutput(std::string const& name);
 
 // True when both names lead to one existing file, through any symbolic
 // links: the system gives both one identity, or both are regular files of

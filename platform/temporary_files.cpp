@@ -1,13 +1,12 @@
 #include "platform/temporary_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-char const Prefix[] = ".tilescribe-";
 
 // A run reads one map, and compares an old output with it: a handful.
 std::vector<FileIdentity>& FilesRead()
@@ -18,25 +17,60 @@ std::vector<FileIdentity>& FilesRead()
 
 bool Digits(std::string_view s)
 {
-    return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-}
-
-std::string TemporaryName(uint32_t writer, unsigned attempt)
+bool HexDigits(std::string_view s)
 {
-    return Prefix + std::to_string(writer) + "-" + std::to_string(attempt);
+    return !s.empty() && s.size() <= 8 && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
 }
 
-uint32_t WriterOf(std::string_view name)
+}
+
+std::string TemporaryName(std::string_view system, uint32_t writer, unsigned attempt)
 {
-    if (!name.starts_with(Prefix))
-        return 0;
-    name.remove_prefix(sizeof Prefix - 1);
-    size_t const dash = name.find('-');
-    if (dash == std::string_view::npos || !Digits(name.substr(0, dash)) || !Digits(name.substr(dash + 1)))
-        return 0;
-    return uint32_t(std::stoul(std::string(name.substr(0, dash))));
+    return std::string(system) + "-" + std::to_string(writer) + "-" + std::to_string(attempt);
+}
+
+std::string SystemToken(std::string_view identity)
+{
+    if (identity.empty())
+        return "0";
+    // FNV-1a: stable everywhere, and 32 bits tell a handful of systems
+    // sharing a folder apart.
+    uint32_t hash = 2166136261u;
+    for (char c : identity) {
+        hash ^= uint8_t(c);
+        hash *= 16777619u;
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", unsigned(hash));
+    return text;
+}
+
+std::optional<TemporaryWriter> WriterOf(std::string_view name)
+{
+    size_t const first = name.find('-');
+    size_t const second = first == std::string_view::npos ? first : name.find('-', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    std::string_view const system = name.substr(0, first);
+    std::string_view const process = name.substr(first + 1, second - first - 1);
+    if (!HexDigits(system) || !Digits(process) || !Digits(name.substr(second + 1)))
+        return std::nullopt;
+    unsigned long long const pid = std::stoull(std::string(process));
+    if (pid > UINT32_MAX)
+        return std::nullopt;
+    return TemporaryWriter { std::string(system), uint32_t(pid) };
+}
+
+bool Abandoned(TemporaryFacts const& facts)
+{
+    if (facts.read_by_this_run || facts.locked)
+        return false;
+    return (facts.own_system && facts.writer_gone) || facts.unmodified_seconds > AbandonedAfterSeconds;
 }
 
 void RememberRead(FileIdentity const& file)

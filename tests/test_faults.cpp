@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/temporary_files.h"
 #include "tests/support/bind_mount.h"
 #include "tests/support/case_folding_mount.h"
 #include "tests/support/map_file.h"
@@ -135,6 +136,12 @@ struct SilentDisplay {
 std::string NeedsRoot(char const* what)
 {
     return ::geteuid() == 0 ? "" : std::string(what) + " needs root";
+}
+
+// A temporary that a run of this system, killed, left in the writing folder.
+std::string KilledRunsTemporary()
+{
+    return std::string(platform::WritingFolder) + "/" + platform::TemporaryName(platform::ThisSystemToken(), 999999999, 0);
 }
 
 // Setups shared by several cases.
@@ -500,18 +507,21 @@ Fault const Faults[] = {
     // What a run stopped by SIGKILL or a power cut left, the next run into the
     // folder removes, whatever the file system; never a file it reads.
     { "a killed run's temporary", [](std::string const& f) {
-         WriteFile(f + "/.tilescribe-999999999-0", "half a picture");
-         WriteFile(f + "/.tilescribe-x-0", "another program's");
-         return Scenario { Draw("out.bmp"), "", { "map.map", "out.bmp", ".tilescribe-x-0" } };
+         fs::create_directory(f + "/.tilescribe-writing");
+         WriteFile(f + "/" + KilledRunsTemporary(), "half a picture");
+         WriteFile(f + "/.tilescribe-writing/x-0", "another program's");
+         return Scenario { Draw("out.bmp"), "", { "map.map", "out.bmp", ".tilescribe-writing/", ".tilescribe-writing/x-0" } };
      } },
     { "a map named like a temporary, on a folder without unnamed temporary files", [](std::string const& f) {
-         Scenario run { Draw("fuse/out.bmp", "fuse/.tilescribe-999999999-0"), "",
-             { "map.map", "store/", "store/out.bmp", "store/.tilescribe-999999999-0", "fuse/", "fuse/out.bmp",
-                 "fuse/.tilescribe-999999999-0" } };
+         Scenario run { Draw("fuse/out.bmp", "fuse/" + KilledRunsTemporary()), "",
+             { "map.map", "store/", "store/out.bmp", "store/.tilescribe-writing/", "store/" + KilledRunsTemporary(),
+                 "fuse/", "fuse/out.bmp", "fuse/.tilescribe-writing/", "fuse/" + KilledRunsTemporary() } };
          run.keep = MountFuse(f);
          run.skip = BindfsUnavailable();
-         if (run.skip.empty())
-             WriteFile(f + "/store/.tilescribe-999999999-0", SmallMap);
+         if (run.skip.empty()) {
+             fs::create_directory(f + "/store/.tilescribe-writing");
+             WriteFile(f + "/store/" + KilledRunsTemporary(), SmallMap);
+         }
          return run;
      } },
 

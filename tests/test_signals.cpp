@@ -1,6 +1,7 @@
 // Signals that stop the real program mid-write: the output is never left
 // half-written, no temporary stays, and the program ends by the signal, so
 // that its caller sees it.
+#include "platform/temporary_files.h"
 #include "tests/support/bind_mount.h"
 #include "tests/support/map_file.h"
 #include "tests/support/run_program.h"
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -20,26 +20,12 @@
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-// True when the process holds an open file without a name in the folder:
-// the output being written.
-bool WritingUnnamedFile(pid_t pid, std::string const& folder)
-{
-    std::error_code ec;
-    for (auto const& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-        std::string const target = fs::read_symlink(fd.path(), ec).string();
-        if (target.starts_with(folder + "/") && target.ends_with(" (deleted)"))
-            return true;
-    }
-    return false;
-}
 
 // Starts the program headless and silent, with the default action for every
 // signal, as a caller that wants to stop it would have it. Traced, it stops
@@ -105,16 +91,52 @@ bool KillAtRename(pid_t pid)
         entering = !entering;
     }
 }
+
+// Follows a process that Start traced, and kills it as it enters its second
+// write into an unnamed file (opened with O_TMPFILE): mid-write, with part
+// of the picture written. False when it ended before.
+bool KillMidWrite(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0); // its stop before it starts
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    bool entering = true;
+    bool opening_unnamed = false;
+    long unnamed = -1;
+    int writes = 0;
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+            return false;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80))
+            continue;
+        user_regs_struct regs {};
+        ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+        long const call = long(regs.orig_rax);
+        if (entering) {
+            opening_unnamed = call == SYS_openat && (regs.rdx & O_TMPFILE) == O_TMPFILE;
+            bool const writing = call == SYS_write || call == SYS_writev || call == SYS_pwrite64;
+            if (writing && long(regs.rdi) == unnamed && ++writes == 2) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return true;
+            }
+        } else if (opening_unnamed && long(regs.rax) >= 0) {
+            unnamed = long(regs.rax);
+        }
+        entering = !entering;
+    }
+}
 #endif
 
-// Waits until the process has created a file in the folder, or has ended.
-// True for a file.
-bool WaitForNewFile(std::string const& folder, pid_t pid)
+// Waits until the process has created a file in the folder, beside the
+// `already` files there, or has ended. True for a file.
+bool WaitForNewFile(std::string const& folder, pid_t pid, size_t already)
 {
     int const watch = ::inotify_init1(IN_CLOEXEC);
     ::inotify_add_watch(watch, folder.c_str(), IN_CREATE);
     int const ended = int(::syscall(SYS_pidfd_open, pid, 0));
-    bool created = !fs::is_empty(folder);
+    bool created = size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator())) > already;
     while (!created) {
         pollfd fds[2] = { { watch, POLLIN, 0 }, { ended, POLLIN, 0 } };
         if (::poll(fds, 2, 120 * 1000) <= 0 || !(fds[0].revents & POLLIN))
@@ -128,42 +150,25 @@ bool WaitForNewFile(std::string const& folder, pid_t pid)
 
 }
 
+// The kill lands as the run enters its second write into the unnamed file,
+// followed with ptrace: a picture of 50 x 50 cells is written in several
+// bands.
+#if defined(__x86_64__) // the system call is read from its registers
 TEST(Signals, KilledMidWriteLeavesNoOutputFile)
 {
     TempDir dir;
     std::string const map = dir / "map.bin";
-    WriteFile(map, MapBytes(220, 220));
+    WriteFile(map, MapBytes(60, 60));
     std::string const out = dir / "out.bmp";
     auto const before = Listing(dir.path());
 
-    // The largest picture (219 x 219 cells, 230 MB) takes long enough to
-    // write that the kill lands mid-write; should a run finish first, retry.
-    bool killed_mid_write = false;
-    for (int attempt = 0; attempt < 5 && !killed_mid_write; ++attempt) {
-        fs::remove(out);
-        pid_t const pid = Start({ TILESCRIBE_BINARY, "N", map, out, "0", "0", "218", "218" });
-        ASSERT_GT(pid, 0);
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (WritingUnnamedFile(pid, dir.path())) {
-                ::kill(pid, SIGKILL);
-                killed_mid_write = true;
-                break;
-            }
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                break;
-            std::this_thread::yield();
-        }
-        if (killed_mid_write || std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-    }
-    ASSERT_TRUE(killed_mid_write) << "the program never held its output open long enough to be killed mid-write";
+    pid_t const pid = Start({ TILESCRIBE_BINARY, "N", map, out, "0", "0", "50", "50" }, true);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(KillMidWrite(pid)) << "the run ended before its second write";
     EXPECT_FALSE(Exists(out));
     EXPECT_EQ(Listing(dir.path()), before);
 }
+#endif
 
 // Where the output's folder has no unnamed temporary files (FUSE, NFS, SMB),
 // the picture is written under a hidden name first. Every signal whose
@@ -177,18 +182,22 @@ TEST(Signals, MidWriteLeaveNoTemporaryFile)
     TempDir dir;
     WriteFile(dir / "map.bin", MapBytes(220, 220));
     std::shared_ptr<void> const mount = MountFuse(dir.path());
-    std::string const store = dir / "store";
+    // Another program's file keeps the writing folder, where the test
+    // waits for the temporary to appear.
+    std::string const writing = dir / "store/.tilescribe-writing";
+    fs::create_directory(writing);
+    WriteFile(writing + "/another program's", "");
     auto const before = Listing(dir.path());
 
     auto stop_mid_write = [&](int signal_number) {
         SCOPED_TRACE(strsignal(signal_number));
         pid_t const pid = Start({ TILESCRIBE_BINARY, "N", dir / "map.bin", dir / "fuse/out.bmp", "0", "0", "218", "218" });
         ASSERT_GT(pid, 0);
-        bool const writing = WaitForNewFile(store, pid);
+        bool const wrote = WaitForNewFile(writing, pid, 1);
         ::kill(pid, signal_number);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(writing) << "the program ended before it wrote";
+        ASSERT_TRUE(wrote) << "the program ended before it wrote";
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), signal_number);
     };
@@ -231,8 +240,9 @@ TEST(Signals, KilledAtTheRenameLeavesNothingForLong)
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(KillAtRename(pid)) << "the run ended without a rename";
     auto const left = Listing(dir / "pictures");
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_TRUE(left.begin()->starts_with(".tilescribe-")) << *left.begin();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left.contains(".tilescribe-writing/" + platform::TemporaryName(platform::ThisSystemToken(), uint32_t(pid), 0)))
+        << testing::PrintToString(left);
 
     RunResult const next = RunTilescribe({ "Y", map, out, "0", "0", "4", "4" });
     EXPECT_EQ(next.err, "");

@@ -27,19 +27,21 @@ bool FileExists(std::string const& name)
     return !S_ISDIR(st.st_mode);
 }
 
-void RemoveOldOutput(std::string const& name)
+bool RemoveOldOutput(std::string const& name)
 {
     std::string const target = FollowLinks(name);
     struct stat st;
     if (target.empty() || ::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    if (::unlink(target.c_str()) == 0 || (errno != EPERM && errno != EACCES && errno != EBUSY))
-        return;
+        return true;
+    if (::unlink(target.c_str()) == 0 || errno == ENOENT)
+        return true;
     // Refused, as for another user's file in a sticky folder: if it may be
     // written, its content goes instead, and no old picture survives.
     int const fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 bool SameIdentity(std::string const& a, std::string const& b)

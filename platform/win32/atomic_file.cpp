@@ -7,13 +7,14 @@
 #include "platform/win32/wide_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 #include <windows.h>
 
 // Files are named by whole paths here, not by a folder handle. There are no
-// signals to clean up after: a run that is killed leaves its temporary,
-// which a later run into the folder removes. Windows has no unnamed files,
-// so the temporary always has a name.
+// signals to clean up after: a run that is killed leaves its temporary in
+// the writing folder, which a later run into the folder removes. Windows has
+// no unnamed files, so the temporary always has a name.
 
 namespace platform {
 
@@ -24,12 +25,28 @@ namespace {
 [[noreturn]] void CannotCreate(std::string const& name, DWORD error = 0)
 {
     std::string const cause = error != 0 ? ": " + SystemErrorText(int(error)) : "";
-    throw EFCreateError("Unable to create file \"" + name + "\"" + cause);
+    throw EFCreateError("Unable to create file \"" + name + "\"" + cause, int(error));
 }
 
 std::wstring HiddenName(unsigned attempt)
 {
-    return Widen(TemporaryName(uint32_t(::GetCurrentProcessId()), attempt));
+    return Widen(TemporaryName(ThisSystemToken(), uint32_t(::GetCurrentProcessId()), attempt));
+}
+
+// Where a temporary cannot go in the writing folder, it goes beside the
+// target under this prefix; no sweep lists the output's folder.
+wchar_t const BesideTargetPrefix[] = L".tilescribe-";
+
+// Attempts at a step that another run can undo in between, by removing the
+// writing folder once it held nothing.
+unsigned constexpr FolderAttempts = 10;
+
+int64_t SecondsSince(FILETIME const& then)
+{
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    auto const ticks = [](FILETIME const& t) { return int64_t(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime); };
+    return (ticks(now) - ticks(then)) / 10000000;
 }
 
 bool Running(DWORD process_id)
@@ -44,23 +61,34 @@ bool Running(DWORD process_id)
 }
 
 // Removes the temporaries that runs stopped without a chance to clean up
-// (killed, a power cut) left in the folder. A temporary being written is
-// open without sharing, so it could not be removed anyway; the process
-// test keeps the one that its writer has just closed to move it.
+// (killed, a power cut) left in the writing folder (see Abandoned()); only
+// that folder is listed. A temporary being written is open without delete
+// sharing, so it cannot be removed anyway; the process test keeps the one
+// that its writer has just closed to move it.
 void SweepAbandoned(std::wstring const& folder)
 {
+    std::wstring const writing = folder + Widen(WritingFolder) + L"\\";
     WIN32_FIND_DATAW found;
-    HANDLE const listing = ::FindFirstFileW((folder + L"*").c_str(), &found);
+    HANDLE const listing = ::FindFirstFileW((writing + L"*").c_str(), &found);
     if (listing == INVALID_HANDLE_VALUE)
         return;
     do {
-        DWORD const writer = WriterOf(Narrow(found.cFileName));
-        std::wstring const path = folder + found.cFileName;
-        if (writer != 0 && writer != ::GetCurrentProcessId() && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            && !Running(writer) && !ReadByThisRun(IdentityOf(path)))
+        std::optional<TemporaryWriter> const writer = WriterOf(Narrow(found.cFileName));
+        if (!writer || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        std::wstring const path = writing + found.cFileName;
+        TemporaryFacts facts;
+        facts.own_system = writer->system == ThisSystemToken() && ThisSystemToken() != "0";
+        if (facts.own_system && writer->process == ::GetCurrentProcessId())
+            continue;
+        facts.writer_gone = facts.own_system && !Running(writer->process);
+        facts.unmodified_seconds = SecondsSince(found.ftLastWriteTime);
+        facts.read_by_this_run = ReadByThisRun(IdentityOf(path));
+        if (Abandoned(facts))
             DeleteNow(path);
     } while (::FindNextFileW(listing, &found));
     ::FindClose(listing);
+    ::RemoveDirectoryW(writing.c_str()); // fails harmlessly while it holds anything
 }
 
 // The errors of a folder or file that we may not change as we would like,
@@ -151,15 +179,17 @@ enum class Mode {
 }
 
 struct AtomicFile::State {
-    std::string name;    // as given, for messages
-    std::wstring target; // the whole path the name leads to
-    std::wstring hidden; // the temporary's whole path, once it has one
+    std::string name;     // as given, for messages
+    std::wstring target;  // the whole path the name leads to
+    std::wstring hidden;  // the temporary's whole path, once it has one
+    std::wstring writing; // the writing folder, with its separator, while the temporary lies there
     HANDLE file = INVALID_HANDLE_VALUE;
     Mode mode = Mode::Hidden;
 
     ~State() { Release(false); }
 
     bool CreateHidden();
+    bool CreateIn(std::wstring const& where);
     bool OpenInPlace();
     void Commit();
     void CopyInPlace(DWORD refusal);
@@ -183,8 +213,11 @@ AtomicFile::AtomicFile(std::string const& name)
         CannotCreate(name);
     s.target = FollowLinks(Widen(name));
     FileFacts const facts = s.target.empty() ? FileFacts { FileKind::Other } : FactsOf(s.target);
-    if (facts.kind == FileKind::Directory || facts.kind == FileKind::Other || facts.read_only)
+    if (facts.kind == FileKind::Directory || facts.kind == FileKind::Other)
         CannotCreate(name);
+    // The message as it always was; the cause travels for whoever names it.
+    if (facts.read_only)
+        throw EFCreateError("Unable to create file \"" + name + "\"", ERROR_ACCESS_DENIED);
     if (facts.kind == FileKind::Regular && HeldByAnother(s.target))
         CannotCreate(name, ERROR_SHARING_VIOLATION);
 
@@ -200,11 +233,41 @@ AtomicFile::AtomicFile(std::string const& name)
 
 AtomicFile::~AtomicFile() = default;
 
+// In the writing folder, made where missing and made again where another run
+// removed it meanwhile; where it is not ours to use, beside the target.
 bool AtomicFile::State::CreateHidden()
 {
     std::wstring const folder = FolderPart(target);
+    std::wstring const made = folder + Widen(WritingFolder);
+    for (unsigned attempt = 0; attempt < FolderAttempts; ++attempt) {
+        // It takes the folder's permissions, as a new file does; hidden, as
+        // its dot does not hide it here.
+        if (::CreateDirectoryW(made.c_str(), nullptr))
+            ::SetFileAttributesW(made.c_str(), FILE_ATTRIBUTE_HIDDEN);
+        else if (::GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+        writing = made + L"\\";
+        if (CreateIn(writing))
+            return true;
+        DWORD const error = ::GetLastError();
+        writing.clear();
+        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND)
+            continue;
+        if (!Refused(error) && error != ERROR_DIRECTORY) {
+            ::SetLastError(error);
+            return false;
+        }
+        break;
+    }
+    return CreateIn(folder + BesideTargetPrefix);
+}
+
+bool AtomicFile::State::CreateIn(std::wstring const& where)
+{
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::wstring const temporary = folder + HiddenName(attempt);
+        std::wstring const temporary = where + HiddenName(attempt);
+        // Shared with nobody, delete access above all: no sweep can remove
+        // it while it is written.
         HANDLE const h = ::CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
@@ -244,12 +307,15 @@ void AtomicFile::State::Release(bool whole)
     if (!hidden.empty())
         DeleteNow(hidden);
     hidden.clear();
+    if (!writing.empty())
+        ::RemoveDirectoryW(writing.c_str()); // fails harmlessly while it holds anything
+    writing.clear();
 }
 
 void AtomicFile::State::Fail(DWORD error)
 {
     Release(false);
-    throw EFCreateError("Unable to write file \"" + name + "\": " + SystemErrorText(int(error)));
+    throw EFCreateError("Unable to write file \"" + name + "\": " + SystemErrorText(int(error)), int(error));
 }
 
 void AtomicFile::Write(std::span<uint8_t const> bytes)

@@ -12,13 +12,14 @@ namespace platform {
 
 namespace {
 
-// Gives the file a temporary's name beside it; the new name, or "" when it
-// cannot be moved.
+// Gives the file a hidden name beside it; the new name, or "" when it cannot
+// be moved. Moved, it may be deleted too, and goes once nobody holds it open:
+// nothing for a sweep, and no writing folder to leave behind.
 std::wstring MoveAside(std::wstring const& path)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::wstring aside
-            = FolderPart(path) + Widen(TemporaryName(uint32_t(::GetCurrentProcessId()), 100 + attempt));
+        std::wstring aside = FolderPart(path) + L".tilescribe-"
+            + Widen(TemporaryName(ThisSystemToken(), uint32_t(::GetCurrentProcessId()), 100 + attempt));
         if (::MoveFileExW(path.c_str(), aside.c_str(), 0))
             return aside;
         if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
@@ -40,31 +41,35 @@ bool FileExists(std::string const& name)
     return kind == FileKind::Regular || kind == FileKind::Other;
 }
 
-void RemoveOldOutput(std::string const& name)
+bool RemoveOldOutput(std::string const& name)
 {
     // Through links, which stay: the file they lead to goes.
     // A read-only file is one the user keeps: neither deleted nor written.
     std::wstring const target = FollowLinks(Widen(name));
     FileFacts const facts = target.empty() ? FileFacts {} : FactsOf(target);
-    if (facts.kind != FileKind::Regular || facts.read_only)
-        return;
+    if (facts.kind != FileKind::Regular)
+        return true;
+    if (facts.read_only)
+        return false;
     // Moved out of the way first: where the system deletes a file that
     // another program holds open only once it is closed, its name would
-    // stay in the folder until then. Under a temporary's name, it is gone
-    // by then, or the next run's sweep takes it.
+    // stay in the folder until then. Under a hidden name, it is gone by
+    // then.
     std::wstring const aside = MoveAside(target);
     if (!aside.empty()) {
         DeleteNow(aside);
-        return;
+        return true;
     }
     DeleteNow(target);
     if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return;
+        return true;
     // No right to delete it: if it may be written, its content goes
     // instead, and no old picture survives.
     HANDLE const h = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE)
-        ::CloseHandle(h);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(h);
+    return true;
 }
 
 bool SameIdentity(std::string const& a, std::string const& b)

@@ -21,6 +21,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 from contextlib import contextmanager
@@ -60,6 +61,32 @@ def unexpected(title, message):
     return title + ": " + (text + UNEXPECTED_TAIL).replace("\r", "\n") + "\n"
 
 
+WRITING = ".tilescribe-writing"
+
+
+def fnv1a(text):
+    """The 8 hex digits that name a system in its temporaries' names."""
+    value = 2166136261
+    for byte in text.encode():
+        value = ((value ^ byte) * 16777619) % 2**32
+    return f"{value:08x}"
+
+
+def windows_token(env):
+    """The Wine prefix's: its MachineGuid."""
+    query = subprocess.run(["wine", "reg", "query", "HKLM\\SOFTWARE\\Microsoft\\Cryptography", "/v", "MachineGuid"],
+                           env=env, capture_output=True, text=True, timeout=DEADLINE, check=True).stdout
+    return fnv1a(re.search(r"MachineGuid\s+REG_SZ\s+(\S+)", query).group(1))
+
+
+def linux_token():
+    """This boot's and PID namespace's."""
+    with open("/proc/sys/kernel/random/boot_id") as f:
+        boot = f.read().strip()
+    namespace = os.stat("/proc/self/ns/pid")
+    return fnv1a(f"{boot}/{namespace.st_dev}:{namespace.st_ino}")
+
+
 def leftovers(folder, known):
     """Files in the folder that the test did not put there."""
     return sorted(set(os.listdir(folder)) - set(known))
@@ -72,7 +99,7 @@ class TheExecutable(unittest.TestCase):
         dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", EXE], capture_output=True, text=True,
                               check=True).stdout
         self.assertIn("(Windows GUI)", dump)
-        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)), ["KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
+        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)), ["ADVAPI32.dll", "KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
 
     def test_package_holds_the_program_its_papers_and_maps(self):
         with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
@@ -204,7 +231,7 @@ class Headless(unittest.TestCase):
         self.write("map.map", map_bytes(4, 4))
         same_as_input = "Error: Error: Output bitmap file {} is the input map file. " + USAGE + "\n"
         cases = [
-            ("kept.bmp", unexpected("tilescribe", 'Unable to create file "kept.bmp"')),
+            ("kept.bmp", unexpected("tilescribe", 'Unable to create file "kept.bmp".\rThe old file "kept.bmp" is still there')),
             ("MAP.MAP", same_as_input.format("MAP.MAP")),
             (".\\map.map", same_as_input.format(".\\map.map")),
             ("folder\\", unexpected("tilescribe", 'Unable to create file "folder\\"')),
@@ -300,15 +327,51 @@ class Headless(unittest.TestCase):
         self.assertEqual(leftovers(self.dir, ["map.map", "shared.bmp"] + [f"own{n}.bmp" for n in range(16)]), [])
 
     def test_leftover_temporaries_go(self):
-        """A temporary that a killed run left goes with the next run into the
-        folder; files of other names stay."""
+        """A temporary that a killed run left in the writing folder goes with
+        the next run into the folder; files of other names stay, and so do
+        the hidden names of earlier versions beside the output."""
         self.write("map.map", map_bytes(4, 4))
-        leftover, others = ".tilescribe-4000000-0", [".tilescribe-4000000", ".tilescribe-x-0", "keep.tmp"]
+        os.mkdir(self.path(WRITING))
+        leftover = f"{WRITING}/{windows_token(self.env)}-4000000-0"
+        others = [".tilescribe-4000000-0", ".tilescribe-x-0", "keep.tmp"]
         for name in [leftover, *others]:
             self.write(name, b"half a picture")
         result = self.windows_run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertEqual(leftovers(self.dir, ["map.map", "out.bmp"]), sorted(others))
+
+    def test_windows_and_linux_writers_share_a_folder(self):
+        """A folder that both systems write (a Samba share): each run takes
+        what a dead run of its own system left, and an hour-old temporary of
+        any system, but never another system's young one, whose process
+        number means nothing to it."""
+        windows, linux = windows_token(self.env), linux_token()
+        hour_and_more = time.time() - 3700
+        cases = [
+            # name, the run, {temporary: seconds since it was written}, what stays
+            ("a Linux run keeps a young Windows temporary", self.linux_run,
+             {f"{windows}-4000000-0": None, f"{linux}-999999999-0": None}, [f"{windows}-4000000-0"]),
+            ("a Windows run keeps a young Linux temporary", self.windows_run,
+             {f"{linux}-{os.getpid()}-0": None, f"{windows}-4000000-0": None}, [f"{linux}-{os.getpid()}-0"]),
+            ("a Linux run takes an old Windows temporary", self.linux_run,
+             {f"{windows}-1-0": hour_and_more, f"{linux}-999999999-0": None}, []),
+            ("a Windows run takes an old Linux temporary", self.windows_run,
+             {f"{linux}-1-0": hour_and_more, f"{windows}-4000000-0": None}, []),
+        ]
+        self.write("map.map", map_bytes(4, 4))
+        for name, run, temporaries, stays in cases:
+            with self.subTest(name):
+                os.makedirs(self.path(WRITING), exist_ok=True)
+                for temporary, written in temporaries.items():
+                    self.write(f"{WRITING}/{temporary}", b"half a picture")
+                    if written is not None:
+                        os.utime(self.path(f"{WRITING}/{temporary}"), (written, written))
+                result = run("Y", "map.map", "out.bmp", "0", "0", "1", "1")
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                left = sorted(os.listdir(self.path(WRITING))) if os.path.isdir(self.path(WRITING)) else []
+                self.assertEqual(left, sorted(stays))
+                for temporary in left:
+                    os.remove(self.path(f"{WRITING}/{temporary}"))
 
     def test_names_beyond_ascii_and_with_blanks(self):
         os.mkdir(self.path("my maps"))

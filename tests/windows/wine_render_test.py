@@ -44,7 +44,7 @@ class TheExecutable(unittest.TestCase):
                               check=True).stdout
         self.assertIn("(Windows CUI)", dump)
         self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)),
-                         ["KERNEL32.dll", "OLEAUT32.dll", "USER32.dll", "msvcrt.dll", "ole32.dll"])
+                         ["ADVAPI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "USER32.dll", "msvcrt.dll", "ole32.dll"])
 
 
 class Pictures(unittest.TestCase):
@@ -140,6 +140,23 @@ class Failures(unittest.TestCase):
             self.assertEqual(run.returncode, 5)
             self.assertEqual(run.stderr.decode(), "tilescribe-render: %s: WebP is not available on Windows; write PNG or BMP\n" % out)
             self.assertEqual(os.listdir(d), [])
+
+
+    def test_a_read_only_old_output_is_named_as_the_cause(self):
+        """The system's own words for why (not "the system refused it"), and
+        that the old file is still there."""
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            out = os.path.join(d, "kept.png")
+            with open(out, "wb") as f:
+                f.write(b"old")
+            os.chmod(out, 0o444)
+            run = wine(SMALL, "-o", out)
+            self.assertEqual(run.returncode, 5)
+            self.assertRegex(run.stderr.decode(), "^tilescribe-render: %s: cannot create the file: "
+                             "(?!the system refused it)\\w[^.;]*; the old file is still there\n$" % re.escape(out))
+            with open(out, "rb") as f:
+                self.assertEqual(f.read(), b"old")
+            self.assertEqual(os.listdir(d), ["kept.png"])
 
 
 if __name__ == "__main__":
