@@ -2,6 +2,7 @@
 // ImageMagick) to tilescribe's pixels, standard output streams the same
 // bytes as a file, and each failure gives its exit status and one line on
 // standard error naming the file and the cause, leaving no file behind.
+#include "tests/support/case_name.h"
 #include "tests/support/map_file.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/run_program.h"
@@ -170,9 +171,13 @@ std::string Expand(std::string text, std::string const& dir)
     return text;
 }
 
-// Every failure: its status, one line naming the file and the cause, nothing
-// on standard output, and nothing new in the folder.
-TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
+void PrintTo(Failure const& failure, std::ostream* out)
+{
+    *out << failure.what;
+}
+
+// The table of failures, each case a test of its own named for its `what`.
+std::vector<Failure> Failures()
 {
     RunOptions as_nobody;
     as_nobody.as_nobody = true;
@@ -182,7 +187,7 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
     little_memory.rlimit_shell = "ulimit -v 400000";
     std::string const help = "; try 'tilescribe-render --help'";
     std::string const full = Example("full");
-    Failure const failures[] = {
+    return {
         { "no map", {}, 2, "missing map file operand" + help },
         { "two maps", { "$/good.map", "$/good.map" }, 2, "extra operand '$/good.map'" + help },
         { "unknown option", { "--colour", "$/good.map" }, 2, "unrecognized or ambiguous option '--colour'" + help },
@@ -212,41 +217,47 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
         { "disk full", { full, "-o", "$/big.bmp" }, 5, "Unable to write file \"$/big.bmp\": File too large", small_files },
         { "memory", { full, "--format", "webp", "-o", "$/big.webp" }, 1, "out of memory", little_memory },
     };
-    for (auto const& f : failures) {
-        if (testing_support::AddressSanitizer && f.options.rlimit_shell.starts_with("ulimit -v")) {
-            std::cout << "skipped: " << f.what << ": AddressSanitizer reserves more address space than the limit\n";
-            continue;
-        }
-        TempDir dir;
-        WriteFile(dir / "good.map", MapBytes(10, 10));
-        WriteFile(dir / "empty.map", "");
-        WriteFile(dir / "short.map", MapBytes(10, 10).substr(0, 2000));
-        WriteFile(dir / "huge.map", MapBytes(230, 4));
-        WriteFile(dir / "tiny.map", MapBytes(2, 9));
-        WriteFile(dir / "secret.map", MapBytes(10, 10));
-        ::chmod((dir / "secret.map").c_str(), 0600);
-        ::mkdir((dir / "sub.png").c_str(), 0755);
-        if (f.options.as_nobody) {
-            ::chmod(dir.path().c_str(), 0755);
-            if (std::string const why = CannotRunAsNobody(); !why.empty()) {
-                std::cout << "skipped: " << f.what << ": " << why << "\n";
-                continue;
-            }
-        }
-        auto const before = Listing(dir.path());
+}
 
-        std::vector<std::string> args;
-        for (auto const& a : f.args)
-            args.push_back(Expand(a, dir.path()));
-        auto const run = Render(args, f.options);
-        EXPECT_EQ(run.exit_code, f.status) << f.what << ": " << run.err;
-        EXPECT_EQ(run.err, "tilescribe-render: " + Expand(f.message, dir.path()) + "\n") << f.what;
-        EXPECT_EQ(run.out, "") << f.what;
-        EXPECT_EQ(Listing(dir.path()), before) << f.what << ": a file was left";
+class FailureCase : public testing::TestWithParam<Failure> { };
+
+}
+
+// Every failure: its status, one line naming the file and the cause, nothing
+// on standard output, and nothing new in the folder.
+TEST_P(FailureCase, HasItsStatusAndOneLine)
+{
+    Failure const& f = GetParam();
+    if (testing_support::AddressSanitizer && f.options.rlimit_shell.starts_with("ulimit -v"))
+        GTEST_SKIP() << f.what << ": AddressSanitizer reserves more address space than the limit";
+    TempDir dir;
+    WriteFile(dir / "good.map", MapBytes(10, 10));
+    WriteFile(dir / "empty.map", "");
+    WriteFile(dir / "short.map", MapBytes(10, 10).substr(0, 2000));
+    WriteFile(dir / "huge.map", MapBytes(230, 4));
+    WriteFile(dir / "tiny.map", MapBytes(2, 9));
+    WriteFile(dir / "secret.map", MapBytes(10, 10));
+    ::chmod((dir / "secret.map").c_str(), 0600);
+    ::mkdir((dir / "sub.png").c_str(), 0755);
+    if (f.options.as_nobody) {
+        ::chmod(dir.path().c_str(), 0755);
+        if (std::string const why = CannotRunAsNobody(); !why.empty())
+            GTEST_SKIP() << f.what << ": " << why;
     }
+    auto const before = Listing(dir.path());
+
+    std::vector<std::string> args;
+    for (auto const& a : f.args)
+        args.push_back(Expand(a, dir.path()));
+    auto const run = Render(args, f.options);
+    EXPECT_EQ(run.exit_code, f.status) << f.what << ": " << run.err;
+    EXPECT_EQ(run.err, "tilescribe-render: " + Expand(f.message, dir.path()) + "\n") << f.what;
+    EXPECT_EQ(run.out, "") << f.what;
+    EXPECT_EQ(Listing(dir.path()), before) << f.what << ": a file was left";
 }
 
-}
+INSTANTIATE_TEST_SUITE_P(RenderCommand, FailureCase, testing::ValuesIn(Failures()),
+    [](testing::TestParamInfo<Failure> const& info) { return CaseName(info.param.what); });
 
 namespace {
 
