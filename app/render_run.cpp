@@ -8,6 +8,7 @@
 #include "map/map_file_size.h"
 #include "platform/console.h"
 #include "platform/errors.h"
+#include "platform/escaped_controls.h"
 #include "platform/files.h"
 #include "platform/utf8_path.h"
 #include "render/file_sink.h"
@@ -183,7 +184,8 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
 
 void ReportFailure(std::string const& text)
 {
-    platform::WriteStandardError("tilescribe-render: " + text + "\n");
+    // One line whatever the names hold: their control characters escaped.
+    platform::WriteStandardError(platform::EscapeControlCharacters("tilescribe-render: " + text) + "\n");
 }
 
 void ReportUsageError(std::string const& text)

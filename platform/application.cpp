@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/escaped_controls.h"
 #include "platform/timer.h"
 
 #include <algorithm>
@@ -117,7 +118,10 @@ void TApplication::HandleException(std::exception_ptr error)
     if (terminated_)
         return;
     handling_error_ = true;
-    DialogResult result = frontend_->ShowDialog(DialogKind::UnexpectedError, title_, UnexpectedErrorText(MessageOf(std::move(error))));
+    // The message may name a file, whose control characters are shown
+    // escaped; the text's own line breaks follow it.
+    std::string const message = EscapeControlCharacters(MessageOf(std::move(error)));
+    DialogResult result = frontend_->ShowDialog(DialogKind::UnexpectedError, title_, UnexpectedErrorText(message));
     handling_error_ = false;
     if (result == DialogResult::Cancel)
         std::_Exit(0);

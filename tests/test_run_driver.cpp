@@ -118,6 +118,16 @@ RunCase const ArgumentCases[] = {
     { "map is a directory", { "Y", "{T}/folder", Out, "0", "0", "-1", "-1" }, MapMissing("{T}/folder"), Output::Deleted },
     { "map missing", { "Y", "{T}/none.map", Out, "0", "0", "-1", "-1" }, MapMissing("{T}/none.map"), Output::Deleted },
     { "empty map name", { "Y", "", Out, "0", "0", "-1", "-1" }, MapMissing(""), Output::Deleted },
+    // A name's control characters are escaped: the message stays one line
+    // and sends no escape sequence to the terminal.
+    { "control characters in the map's name", { "Y", "{T}/x\ny\x1b[31mRED.map", Out, "0", "0", "-1", "-1" },
+        MapMissing("{T}/x\\ny\\033[31mRED.map"), Output::Deleted },
+    { "control characters in a number", { "Y", MapFile, Out, "1\r\n2", "0", "-1", "-1" },
+        Unexpected("tilescribe", "\"1\\r\\n2\" is an invalid integer."), Output::Deleted },
+    { "control characters in an unexpected error's name", { "Y", "{T}/a\tb\x7f\xc2\x9b" "c.map", Out, "0", "0", "-1", "-1" },
+        Unexpected("tilescribe",
+            "Map file \"{T}/a\\tb\\177\\302\\233c.map\" states a map of 221 x 5 cells; the limit is 220 x 220 cells, with at least 1 column."),
+        Output::Deleted, "", [](std::string const& t) { WriteFile(t + "/a\tb\x7f\xc2\x9b" "c.map", MapBytes(221, 5)); } },
     { "oversize map header", { "Y", "{T}/big.map", Out, "0", "0", "-1", "-1" },
         Unexpected("tilescribe",
             "Map file \"{T}/big.map\" states a map of 221 x 5 cells; the limit is 220 x 220 cells, with at least 1 column."),
