@@ -1,6 +1,7 @@
 // The run sequence of the real program, run headless: the exact text on
 // standard error, nothing on standard output, exit code 0, and which files
 // the run deleted, left alone or wrote.
+#include "tests/support/case_name.h"
 #include "tests/support/map_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,57 +186,61 @@ RunCase const OutputCases[] = {
 };
 // clang-format on
 
-void RunTable(std::span<RunCase const> cases)
+void PrintTo(RunCase const& c, std::ostream* out)
 {
-    for (RunCase const& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::string const& t = dir.path();
-        WriteFile(t + "/map.map", Map);
-        WriteFile(t + "/out.bmp", OldOutput);
-        fs::create_directory(t + "/folder");
-        // Folders from mkdtemp are private; the unprivileged runs must reach them.
-        fs::permissions(t, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-        if (c.prepare)
-            c.prepare(t);
+    *out << c.name;
+}
 
-        std::vector<std::string> args;
-        for (auto const& a : c.args)
-            args.push_back(Replace(a, "{T}", t));
-        RunResult const r = RunHeadless(TILESCRIBE_BINARY, args, c.unprivileged);
+std::string NameOf(testing::TestParamInfo<RunCase> const& info)
+{
+    return CaseName(info.param.name);
+}
 
-        EXPECT_EQ(r.err, Replace(c.err, "{T}", t));
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.exit_code, 0);
-        EXPECT_EQ(r.signal, 0);
-        EXPECT_EQ(ReadFile(t + "/map.map"), Map) << "the map file changed";
-        switch (c.output) {
-        case Output::Kept:
-            EXPECT_EQ(ReadFile(t + "/out.bmp"), OldOutput);
-            break;
-        case Output::Deleted:
-            EXPECT_FALSE(Exists(t + "/out.bmp"));
-            break;
-        case Output::Written:
-            EXPECT_EQ(PictureSize(t + "/out.bmp"), c.size);
-            break;
-        }
-        if (c.check)
-            c.check(t);
+// Each case of the tables is a test of its own, named for it.
+class RunCaseTest : public testing::TestWithParam<RunCase> { };
+
+}
+
+TEST_P(RunCaseTest, ExactMessageAndFiles)
+{
+    RunCase const& c = GetParam();
+    TempDir dir;
+    std::string const& t = dir.path();
+    WriteFile(t + "/map.map", Map);
+    WriteFile(t + "/out.bmp", OldOutput);
+    fs::create_directory(t + "/folder");
+    // Folders from mkdtemp are private; the unprivileged runs must reach them.
+    fs::permissions(t, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    if (c.prepare)
+        c.prepare(t);
+
+    std::vector<std::string> args;
+    for (auto const& a : c.args)
+        args.push_back(Replace(a, "{T}", t));
+    RunResult const r = RunHeadless(TILESCRIBE_BINARY, args, c.unprivileged);
+
+    EXPECT_EQ(r.err, Replace(c.err, "{T}", t));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(ReadFile(t + "/map.map"), Map) << "the map file changed";
+    switch (c.output) {
+    case Output::Kept:
+        EXPECT_EQ(ReadFile(t + "/out.bmp"), OldOutput);
+        break;
+    case Output::Deleted:
+        EXPECT_FALSE(Exists(t + "/out.bmp"));
+        break;
+    case Output::Written:
+        EXPECT_EQ(PictureSize(t + "/out.bmp"), c.size);
+        break;
     }
+    if (c.check)
+        c.check(t);
 }
 
-}
-
-TEST(RunDriver, ArgumentsAndMapChecks)
-{
-    RunTable(ArgumentCases);
-}
-
-TEST(RunDriver, OutputCleanUp)
-{
-    RunTable(OutputCases);
-}
+INSTANTIATE_TEST_SUITE_P(ArgumentsAndMapChecks, RunCaseTest, testing::ValuesIn(ArgumentCases), NameOf);
+INSTANTIATE_TEST_SUITE_P(OutputCleanUp, RunCaseTest, testing::ValuesIn(OutputCases), NameOf);
 
 // The application title, the caption of the unexpected-error dialog, is the
 // executable's file name without folder and last extension; the error
