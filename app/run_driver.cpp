@@ -3,6 +3,7 @@
 #include "map/usage.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/escaped_controls.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
 #include "render/region_file.h"
@@ -36,7 +37,9 @@ std::string Argument(size_t position)
 // ends the run.
 void RefuseArguments(std::string const& problem)
 {
-    platform::ShowErrorMessage(problem + Usage);
+    // The problem names the files as given: their control characters are
+    // shown escaped, on standard error and in the dialog alike.
+    platform::ShowErrorMessage(platform::EscapeControlCharacters(problem) + Usage);
     platform::Application.Terminate();
 }
 

@@ -214,7 +214,7 @@ std::vector<Failure> Failures()
         { "control characters in the map's name", { "$/x\ny\x1b[31mRED.map" }, 3, "$/x\\ny\\033[31mRED.map: No such file or directory" },
         { "control characters in the output's name", { "$/good.map", "-o", "$/no\tfolder/\x7f\r.png" }, 5,
             "$/no\\tfolder/\\177\\r.png: cannot create the file: its folder does not exist" },
-        { "control characters in an operand", { "$/good.map", "\x1b]0;title\x07\xc2\x9b" "2J" }, 2, "extra operand '\\033]0;title\\007\\302\\2332J'" + help },
+        { "control characters in an operand", { "$/good.map", "\x1b]0;title\x07\u009b2J" }, 2, "extra operand '\\033]0;title\\007\\302\\2332J'" + help },
         { "a folder", { "$" }, 3, "$: not a map file but a folder or device" },
         { "empty", { "$/empty.map" }, 3, "$/empty.map: ends before its header: 0 of 8 bytes" },
         { "cut short", { "$/short.map" }, 3, "$/short.map: ends before its records: a map of 10 x 10 cells takes 2308 bytes, the file holds 2000" },
