@@ -24,7 +24,9 @@ void Print(std::string_view text)
 int main(int argc, char** argv)
 {
     platform::PrepareProcess();
-    platform::CommandLine const command_line = platform::ReadCommandLine(argc, argv);
+    // Split as the system splits, as scripts and process libraries quote for
+    // any program but tilescribe.
+    platform::CommandLine const command_line = platform::ReadCommandLine(argc, argv, platform::Splitting::System);
 
     RenderOptions options;
     try {

@@ -143,6 +143,10 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
         std::string const arg = optarg ? optarg : "";
         switch (c) {
         case 'o':
+            // An empty name is a script's empty variable, never a wish for
+            // the default name beside the map.
+            if (arg.empty())
+                throw UsageError("--output: the file name is empty");
             o.output = arg;
             break;
         case OptRegion:
@@ -195,6 +199,8 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
     if (optind >= argc)
         throw UsageError("missing map file operand");
     o.map = argv[optind];
+    if (o.map.empty())
+        throw UsageError("the map file name is empty");
     if (optind + 1 < argc)
         throw UsageError(std::string("extra operand '") + argv[optind + 1] + "'");
     if (thumbnail_options > 1)

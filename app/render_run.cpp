@@ -9,6 +9,7 @@
 #include "map/map_stream.h"
 #include "platform/console.h"
 #include "platform/errors.h"
+#include "platform/escaped_controls.h"
 #include "platform/files.h"
 #include "platform/standard_output.h"
 #include "platform/utf8_path.h"
@@ -237,7 +238,8 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
 
 void ReportFailure(std::string const& text)
 {
-    platform::WriteStandardError("tilescribe-render: " + text + "\n");
+    // One line whatever the names hold: their control characters escaped.
+    platform::WriteStandardError(platform::EscapeControlCharacters("tilescribe-render: " + text) + "\n");
 }
 
 void ReportUsageError(std::string const& text)

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/escaped_controls.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
 #include "render/region_file.h"
@@ -45,7 +46,9 @@ std::string Argument(size_t position)
 // ends the run.
 void RefuseArguments(std::string const& problem, std::string const& note = "")
 {
-    platform::ShowErrorMessage(problem + Usage + note);
+    // The problem names the files as given: their control characters are
+    // shown escaped, on standard error and in the dialog alike.
+    platform::ShowErrorMessage(platform::EscapeControlCharacters(problem) + Usage + note);
     platform::Application.Terminate();
 }
 
@@ -63,7 +66,7 @@ RunFiles NameFilesAndRemoveOldOutput()
         files.output_is_input = platform::SameFile(files.InputMapFile, files.OutputBitmapFile);
     }
     if (!files.output_is_input && !platform::RemoveOldOutput(files.OutputBitmapFile))
-        files.old_output_note = "\rThe old file \"" + files.OutputBitmapFile + "\" is still there.";
+        files.old_output_note = "\rThe old file \"" + platform::EscapeControlCharacters(files.OutputBitmapFile) + "\" is still there.";
     return files;
 }
 
@@ -135,7 +138,9 @@ void RunProgram(assets::Artwork const& artwork)
         std::string message = e.what();
         if (!message.ends_with('.'))
             message += '.';
-        throw platform::Exception(message + files.old_output_note);
+        platform::Exception noted(message);
+        noted.note = files.old_output_note;
+        throw noted;
     }
     platform::Application.Terminate();
 }

@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/errors.h"
+#include "platform/escaped_controls.h"
 #include "platform/timer.h"
 
 #include <algorithm>
@@ -96,14 +98,18 @@ double TApplication::SecondsToNextTimer() const
     return std::max(wait, 0.0);
 }
 
+// The message may name a file, whose control characters are shown escaped;
+// the note that follows keeps its own line breaks.
 static std::string MessageOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(std::move(error));
     } catch (std::bad_alloc const&) {
         return "Out of memory";
+    } catch (Exception const& e) {
+        return EscapeControlCharacters(e.what()) + e.note;
     } catch (std::exception const& e) {
-        return e.what();
+        return EscapeControlCharacters(e.what());
     } catch (...) {
         return "Unknown error";
     }
@@ -117,7 +123,8 @@ void TApplication::HandleException(std::exception_ptr error)
     if (terminated_)
         return;
     handling_error_ = true;
-    DialogResult result = frontend_->ShowDialog(DialogKind::UnexpectedError, title_, UnexpectedErrorText(MessageOf(std::move(error))));
+    std::string const message = MessageOf(std::move(error));
+    DialogResult result = frontend_->ShowDialog(DialogKind::UnexpectedError, title_, UnexpectedErrorText(message));
     handling_error_ = false;
     if (result == DialogResult::Cancel)
         std::_Exit(0);

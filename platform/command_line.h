@@ -10,8 +10,17 @@ struct CommandLine {
     std::vector<std::string> arguments; // without the program's own name
 };
 
+// How a system that hands a program one line (Windows) splits it:
+// tilescribe's own rule, which its callers rely on (a single quote that
+// begins an argument quotes it), or the system's own, by which other
+// programs and every language's process library quote for it.
+enum class Splitting {
+    Tilescribe,
+    System
+};
+
 // argc and argv as main received them; a system that keeps the command line
-// elsewhere (Windows) reads it from there instead.
-CommandLine ReadCommandLine(int argc, char** argv);
+// elsewhere (Windows) reads it from there instead, split by `splitting`.
+CommandLine ReadCommandLine(int argc, char** argv, Splitting splitting = Splitting::Tilescribe);
 
 }

@@ -8,6 +8,9 @@ namespace platform {
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // What the run adds after the message, with its own line breaks ("\r"),
+    // shown as it is: names in it are escaped by whoever wrote it.
+    std::string note;
 };
 
 // A text that is not an integer.

@@ -50,8 +50,9 @@ public:
 std::unique_ptr<Frontend> MakeStderrFrontend();
 
 // Real windows, or nullptr where no desktop can be opened (no display named,
-// or one that cannot be reached). Each system says why on standard error
-// only where a display was named and the desktop itself cannot be shown.
+// or one that cannot be reached). Where a display was named and the desktop
+// itself cannot be shown, standard error, whose first message is preceded by
+// a line saying so; a run without a message prints nothing.
 std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title);
 
 }

@@ -169,21 +169,32 @@ class HeadlessTest(unittest.TestCase):
 
     def test_desktop_module_that_cannot_be_loaded(self):
         """A display is named but the desktop cannot be shown whatever it
-        does: one line says so, the run goes on on standard error, and the
-        switch adds the loader's reason. The module is written into a file
-        in memory, which a file size limit smaller than it refuses."""
+        does: a run with a message says so in one line before it and goes on
+        on standard error, a run that succeeds prints nothing, and the switch
+        says so at once with the loader's reason. The module is written into
+        a file in memory, which a file size limit smaller than it (and larger
+        than the picture of 2 x 2 cells) refuses."""
         def small_files():
-            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, resource.RLIM_INFINITY))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (32768, resource.RLIM_INFINITY))
         said = "tilescribe: the desktop cannot be shown; messages go to standard error\n"
         reason = "tilescribe: loading the desktop module: writing the module: File too large\n"
         message = "Error: Error: Wrong number of paramiters specified. " + USAGE + "\n"
-        with tempfile.TemporaryDirectory() as folder:
-            for debug, expected in (("", said + message), ("1", said + reason + message)):
-                with self.subTest(debug=debug):
-                    env = dict(os.environ, DISPLAY=unused_display(), TILESCRIBE_DEBUG_DESKTOP=debug)
-                    result = subprocess.run([TILESCRIBE], env=env, cwd=folder, capture_output=True, text=True,
-                                            timeout=DEADLINE, preexec_fn=small_files)
-                    self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", expected))
+        draw = ["Y", "map.map", "out.bmp", "0", "0", "1", "1"]
+        cases = (
+            ("failing run", [], "", said + message),
+            ("failing run, switch on", [], "1", said + reason + message),
+            ("successful run", draw, "", ""),
+            ("successful run, switch on", draw, "1", said + reason),
+        )
+        for name, args, debug, expected in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "map.map"), "wb") as f:
+                    f.write(map_bytes(6, 6))
+                env = dict(os.environ, DISPLAY=unused_display(), TILESCRIBE_DEBUG_DESKTOP=debug)
+                result = subprocess.run([TILESCRIBE, *args], env=env, cwd=folder, capture_output=True, text=True,
+                                        timeout=DEADLINE, preexec_fn=small_files)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", expected))
+                self.assertEqual(os.path.exists(os.path.join(folder, "out.bmp")), bool(args))
 
 
 def x_setup_exchange(client, server):

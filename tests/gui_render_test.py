@@ -38,10 +38,11 @@ class NoWindowWhateverTheDisplay(DesktopCase):
         ]
         before = self.visible_windows()
         for args, status, message in cases:
-            run = subprocess.run([RENDER, *args], cwd=self.dir.name, env=self.env, capture_output=True, text=True,
-                                 timeout=DEADLINE, stdin=subprocess.DEVNULL)
-            self.assertEqual((run.returncode, run.stderr), (status, message), args)
-            self.assertEqual(self.visible_windows(), before, args)
+            with self.subTest(args=" ".join(os.path.basename(a) for a in args), status=status):
+                run = subprocess.run([RENDER, *args], cwd=self.dir.name, env=self.env, capture_output=True, text=True,
+                                     timeout=DEADLINE, stdin=subprocess.DEVNULL)
+                self.assertEqual((run.returncode, run.stderr), (status, message))
+                self.assertEqual(self.visible_windows(), before)
         self.assertEqual(sorted(os.listdir(self.dir.name)), ["map.dat", "out.png"])
 
 

@@ -9,6 +9,7 @@
 #include "platform/temporary_files.h"
 #include "tests/support/bind_mount.h"
 #include "tests/support/case_folding_mount.h"
+#include "tests/support/case_name.h"
 #include "tests/support/map_file.h"
 #include "tests/support/overlay_mount.h"
 #include "tests/support/run_program.h"
@@ -91,6 +92,11 @@ struct Fault {
     char const* name;
     std::function<Scenario(std::string const& folder)> setup;
 };
+
+void PrintTo(Fault const& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
 
 // A Unix socket: an existing file that no one can open.
 void PutSocket(std::string const& path)
@@ -586,36 +592,38 @@ Fault const Faults[] = {
 
 }
 
-TEST(Faults, EachGivesItsMessageAndLeavesNoFile)
+// Each case of the table is a test of its own, named for it.
+class FaultCase : public testing::TestWithParam<Fault> { };
+
+TEST_P(FaultCase, GivesItsMessageAndLeavesNoFile)
 {
-    for (Fault const& fault : Faults) {
-        SCOPED_TRACE(fault.name);
-        TempDir dir;
-        // Runs as nobody must reach the folder and read the map.
-        ::chmod(dir.path().c_str(), 0755);
-        WriteFile(dir / "map.map", SmallMap);
-        Scenario run = fault.setup(dir.path());
-        if (!run.skip.empty()) {
-            std::cout << "skipped: " << fault.name << ": " << run.skip << "\n";
-            continue;
-        }
-        run.options.cwd = dir.path();
+    Fault const& fault = GetParam();
+    TempDir dir;
+    // Runs as nobody must reach the folder and read the map.
+    ::chmod(dir.path().c_str(), 0755);
+    WriteFile(dir / "map.map", SmallMap);
+    Scenario run = fault.setup(dir.path());
+    if (!run.skip.empty())
+        GTEST_SKIP() << fault.name << ": " << run.skip;
+    run.options.cwd = dir.path();
 
-        RunResult const r = RunTilescribe(run.args, run.options);
+    RunResult const r = RunTilescribe(run.args, run.options);
 
-        EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(r.signal, 0);
-        EXPECT_EQ(r.out, "");
-        if (run.message.empty())
-            EXPECT_EQ(r.err, "");
-        else
-            EXPECT_NE(r.err.find(run.message), std::string::npos) << r.err;
-        EXPECT_EQ(Listing(dir.path()), run.left);
-        EXPECT_EQ(ReadFile(dir / "map.map"), SmallMap) << "the map must survive";
-        if (run.check)
-            run.check(dir.path());
-    }
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, "");
+    if (run.message.empty())
+        EXPECT_EQ(r.err, "");
+    else
+        EXPECT_NE(r.err.find(run.message), std::string::npos) << r.err;
+    EXPECT_EQ(Listing(dir.path()), run.left);
+    EXPECT_EQ(ReadFile(dir / "map.map"), SmallMap) << "the map must survive";
+    if (run.check)
+        run.check(dir.path());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultCase, testing::ValuesIn(Faults),
+    [](testing::TestParamInfo<Fault> const& info) { return CaseName(info.param.name); });
 
 // A map that vanishes between the run's check and the reader's own check:
 // the reader's plain message, and the map stays empty. A map that vanishes

@@ -150,6 +150,10 @@ TEST(Mapgen, RejectsBadArguments)
     };
     // clang-format on
     for (auto const& args : cases) {
+        std::string written = "mapgen";
+        for (auto const& a : args)
+            written += " '" + a + "'";
+        SCOPED_TRACE(written);
         auto const run = RunMapgen(args);
         EXPECT_EQ(run.exit_code, 2) << args.size() << " arguments";
         EXPECT_NE(run.err.find("usage: mapgen SEED WIDTH HEIGHT OUTPUT"), std::string::npos);

@@ -2,6 +2,7 @@
 // ImageMagick) to tilescribe's pixels, standard output streams the same
 // bytes as a file, and each failure gives its exit status and one line on
 // standard error naming the file and the cause, leaving no file behind.
+#include "tests/support/case_name.h"
 #include "tests/support/map_file.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/run_program.h"
@@ -170,9 +171,13 @@ std::string Expand(std::string text, std::string const& dir)
     return text;
 }
 
-// Every failure: its status, one line naming the file and the cause, nothing
-// on standard output, and nothing new in the folder.
-TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
+void PrintTo(Failure const& failure, std::ostream* out)
+{
+    *out << failure.what;
+}
+
+// The table of failures, each case a test of its own named for its `what`.
+std::vector<Failure> Failures()
 {
     RunOptions as_nobody;
     as_nobody.as_nobody = true;
@@ -182,7 +187,7 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
     little_memory.rlimit_shell = "ulimit -v 400000";
     std::string const help = "; try 'tilescribe-render --help'";
     std::string const full = Example("full");
-    Failure const failures[] = {
+    return {
         { "no map", {}, 2, "missing map file operand" + help },
         { "two maps", { "$/good.map", "$/good.map" }, 2, "extra operand '$/good.map'" + help },
         { "unknown option", { "--colour", "$/good.map" }, 2, "unrecognized or ambiguous option '--colour'" + help },
@@ -192,10 +197,24 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
         { "three numbers", { "--region", "1,2,3", "$/good.map" }, 2, "--region: '1,2,3' is not four numbers X0,Y0,X1,Y1" + help },
         { "not a number", { "--region", "1,2,3,4 ", "$/good.map" }, 2, "--region: \"4 \" is an invalid integer" + help },
         { "unknown format", { "--format=gif", "$/good.map" }, 2, "--format: unknown format 'gif' (bmp, png or webp)" + help },
+        { "empty output", { "-o", "", "$/good.map" }, 2, "--output: the file name is empty" + help },
+        { "empty output after =", { "--output=", "$/good.map" }, 2, "--output: the file name is empty" + help },
+        { "empty map", { "" }, 2, "the map file name is empty" + help },
+        { "empty format", { "--format=", "$/good.map" }, 2, "--format: unknown format '' (bmp, png or webp)" + help },
+        { "empty region", { "--region=", "$/good.map" }, 2, "--region: '' is not four numbers X0,Y0,X1,Y1" + help },
+        { "empty fit", { "--fit=", "$/good.map" }, 2, "--fit: \"\" is an invalid integer" + help },
+        { "empty size", { "--size=", "$/good.map" }, 2, "--size: '' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT" + help },
+        { "empty scale", { "--scale=", "$/good.map" }, 2, "--scale: '' is not a number above 0 and at most 1" + help },
         { "unknown extension", { "$/good.map", "-o", "$/out.gif" }, 2,
             "cannot tell the picture format from the name '$/out.gif': give --format, or end it in .bmp, .png or .webp" + help },
         { "two sizes", { "--fit=8", "--scale=0.5", "$/good.map" }, 2, "--fit, --size and --scale each give the thumbnail's size: name one of them" + help },
         { "no map file", { "$/none.map" }, 3, "$/none.map: No such file or directory" },
+        // A name's control characters are escaped: one line, and no escape
+        // sequence reaches the terminal.
+        { "control characters in the map's name", { "$/x\ny\x1b[31mRED.map" }, 3, "$/x\\ny\\033[31mRED.map: No such file or directory" },
+        { "control characters in the output's name", { "$/good.map", "-o", "$/no\tfolder/\x7f\r.png" }, 5,
+            "$/no\\tfolder/\\177\\r.png: cannot create the file: its folder does not exist" },
+        { "control characters in an operand", { "$/good.map", "\x1b]0;title\x07\u009b2J" }, 2, "extra operand '\\033]0;title\\007\\302\\2332J'" + help },
         { "a folder", { "$" }, 3, "$: not a map file but a folder or device" },
         { "empty", { "$/empty.map" }, 3, "$/empty.map: ends before its header: 0 of 8 bytes" },
         { "cut short", { "$/short.map" }, 3, "$/short.map: ends before its records: a map of 10 x 10 cells takes 2308 bytes, the file holds 2000" },
@@ -212,41 +231,47 @@ TEST(RenderCommand, EachFailureHasItsStatusAndOneLine)
         { "disk full", { full, "-o", "$/big.bmp" }, 5, "Unable to write file \"$/big.bmp\": File too large", small_files },
         { "memory", { full, "--format", "webp", "-o", "$/big.webp" }, 1, "out of memory", little_memory },
     };
-    for (auto const& f : failures) {
-        if (testing_support::AddressSanitizer && f.options.rlimit_shell.starts_with("ulimit -v")) {
-            std::cout << "skipped: " << f.what << ": AddressSanitizer reserves more address space than the limit\n";
-            continue;
-        }
-        TempDir dir;
-        WriteFile(dir / "good.map", MapBytes(10, 10));
-        WriteFile(dir / "empty.map", "");
-        WriteFile(dir / "short.map", MapBytes(10, 10).substr(0, 2000));
-        WriteFile(dir / "huge.map", MapBytes(230, 4));
-        WriteFile(dir / "tiny.map", MapBytes(2, 9));
-        WriteFile(dir / "secret.map", MapBytes(10, 10));
-        ::chmod((dir / "secret.map").c_str(), 0600);
-        ::mkdir((dir / "sub.png").c_str(), 0755);
-        if (f.options.as_nobody) {
-            ::chmod(dir.path().c_str(), 0755);
-            if (std::string const why = CannotRunAsNobody(); !why.empty()) {
-                std::cout << "skipped: " << f.what << ": " << why << "\n";
-                continue;
-            }
-        }
-        auto const before = Listing(dir.path());
+}
 
-        std::vector<std::string> args;
-        for (auto const& a : f.args)
-            args.push_back(Expand(a, dir.path()));
-        auto const run = Render(args, f.options);
-        EXPECT_EQ(run.exit_code, f.status) << f.what << ": " << run.err;
-        EXPECT_EQ(run.err, "tilescribe-render: " + Expand(f.message, dir.path()) + "\n") << f.what;
-        EXPECT_EQ(run.out, "") << f.what;
-        EXPECT_EQ(Listing(dir.path()), before) << f.what << ": a file was left";
+class FailureCase : public testing::TestWithParam<Failure> { };
+
+}
+
+// Every failure: its status, one line naming the file and the cause, nothing
+// on standard output, and nothing new in the folder.
+TEST_P(FailureCase, HasItsStatusAndOneLine)
+{
+    Failure const& f = GetParam();
+    if (testing_support::AddressSanitizer && f.options.rlimit_shell.starts_with("ulimit -v"))
+        GTEST_SKIP() << f.what << ": AddressSanitizer reserves more address space than the limit";
+    TempDir dir;
+    WriteFile(dir / "good.map", MapBytes(10, 10));
+    WriteFile(dir / "empty.map", "");
+    WriteFile(dir / "short.map", MapBytes(10, 10).substr(0, 2000));
+    WriteFile(dir / "huge.map", MapBytes(230, 4));
+    WriteFile(dir / "tiny.map", MapBytes(2, 9));
+    WriteFile(dir / "secret.map", MapBytes(10, 10));
+    ::chmod((dir / "secret.map").c_str(), 0600);
+    ::mkdir((dir / "sub.png").c_str(), 0755);
+    if (f.options.as_nobody) {
+        ::chmod(dir.path().c_str(), 0755);
+        if (std::string const why = CannotRunAsNobody(); !why.empty())
+            GTEST_SKIP() << f.what << ": " << why;
     }
+    auto const before = Listing(dir.path());
+
+    std::vector<std::string> args;
+    for (auto const& a : f.args)
+        args.push_back(Expand(a, dir.path()));
+    auto const run = Render(args, f.options);
+    EXPECT_EQ(run.exit_code, f.status) << f.what << ": " << run.err;
+    EXPECT_EQ(run.err, "tilescribe-render: " + Expand(f.message, dir.path()) + "\n") << f.what;
+    EXPECT_EQ(run.out, "") << f.what;
+    EXPECT_EQ(Listing(dir.path()), before) << f.what << ": a file was left";
 }
 
-}
+INSTANTIATE_TEST_SUITE_P(RenderCommand, FailureCase, testing::ValuesIn(Failures()),
+    [](testing::TestParamInfo<Failure> const& info) { return CaseName(info.param.what); });
 
 namespace {
 

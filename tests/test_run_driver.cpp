@@ -1,6 +1,7 @@
 // The run sequence of the real program, run headless: the exact text on
 // standard error, nothing on standard output, exit code 0, and which files
 // the run deleted, left alone or wrote.
+#include "tests/support/case_name.h"
 #include "tests/support/map_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +118,16 @@ RunCase const ArgumentCases[] = {
     { "map is a directory", { "Y", "{T}/folder", Out, "0", "0", "-1", "-1" }, MapMissing("{T}/folder"), Output::Deleted },
     { "map missing", { "Y", "{T}/none.map", Out, "0", "0", "-1", "-1" }, MapMissing("{T}/none.map"), Output::Deleted },
     { "empty map name", { "Y", "", Out, "0", "0", "-1", "-1" }, MapMissing(""), Output::Deleted },
+    // A name's control characters are escaped: the message stays one line
+    // and sends no escape sequence to the terminal.
+    { "control characters in the map's name", { "Y", "{T}/x\ny\x1b[31mRED.map", Out, "0", "0", "-1", "-1" },
+        MapMissing("{T}/x\\ny\\033[31mRED.map"), Output::Deleted },
+    { "control characters in a number", { "Y", MapFile, Out, "1\r\n2", "0", "-1", "-1" },
+        Unexpected("tilescribe", "\"1\\r\\n2\" is an invalid integer."), Output::Deleted },
+    { "control characters in an unexpected error's name", { "Y", "{T}/a\tb\x7f\xc2\x9b" "c.map", Out, "0", "0", "-1", "-1" },
+        Unexpected("tilescribe",
+            "Map file \"{T}/a\\tb\\177\\302\\233c.map\" states a map of 221 x 5 cells; the limit is 220 x 220 cells, with at least 1 column."),
+        Output::Deleted, "", [](std::string const& t) { WriteFile(t + "/a\tb\x7f\xc2\x9b" "c.map", MapBytes(221, 5)); } },
     { "oversize map header", { "Y", "{T}/big.map", Out, "0", "0", "-1", "-1" },
         Unexpected("tilescribe",
             "Map file \"{T}/big.map\" states a map of 221 x 5 cells; the limit is 220 x 220 cells, with at least 1 column."),
@@ -176,57 +186,61 @@ RunCase const OutputCases[] = {
 };
 // clang-format on
 
-void RunTable(std::span<RunCase const> cases)
+void PrintTo(RunCase const& c, std::ostream* out)
 {
-    for (RunCase const& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::string const& t = dir.path();
-        WriteFile(t + "/map.map", Map);
-        WriteFile(t + "/out.bmp", OldOutput);
-        fs::create_directory(t + "/folder");
-        // Folders from mkdtemp are private; the unprivileged runs must reach them.
-        fs::permissions(t, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-        if (c.prepare)
-            c.prepare(t);
+    *out << c.name;
+}
 
-        std::vector<std::string> args;
-        for (auto const& a : c.args)
-            args.push_back(Replace(a, "{T}", t));
-        RunResult const r = RunHeadless(TILESCRIBE_BINARY, args, c.unprivileged);
+std::string NameOf(testing::TestParamInfo<RunCase> const& info)
+{
+    return CaseName(info.param.name);
+}
 
-        EXPECT_EQ(r.err, Replace(c.err, "{T}", t));
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.exit_code, 0);
-        EXPECT_EQ(r.signal, 0);
-        EXPECT_EQ(ReadFile(t + "/map.map"), Map) << "the map file changed";
-        switch (c.output) {
-        case Output::Kept:
-            EXPECT_EQ(ReadFile(t + "/out.bmp"), OldOutput);
-            break;
-        case Output::Deleted:
-            EXPECT_FALSE(Exists(t + "/out.bmp"));
-            break;
-        case Output::Written:
-            EXPECT_EQ(PictureSize(t + "/out.bmp"), c.size);
-            break;
-        }
-        if (c.check)
-            c.check(t);
+// Each case of the tables is a test of its own, named for it.
+class RunCaseTest : public testing::TestWithParam<RunCase> { };
+
+}
+
+TEST_P(RunCaseTest, ExactMessageAndFiles)
+{
+    RunCase const& c = GetParam();
+    TempDir dir;
+    std::string const& t = dir.path();
+    WriteFile(t + "/map.map", Map);
+    WriteFile(t + "/out.bmp", OldOutput);
+    fs::create_directory(t + "/folder");
+    // Folders from mkdtemp are private; the unprivileged runs must reach them.
+    fs::permissions(t, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    if (c.prepare)
+        c.prepare(t);
+
+    std::vector<std::string> args;
+    for (auto const& a : c.args)
+        args.push_back(Replace(a, "{T}", t));
+    RunResult const r = RunHeadless(TILESCRIBE_BINARY, args, c.unprivileged);
+
+    EXPECT_EQ(r.err, Replace(c.err, "{T}", t));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(ReadFile(t + "/map.map"), Map) << "the map file changed";
+    switch (c.output) {
+    case Output::Kept:
+        EXPECT_EQ(ReadFile(t + "/out.bmp"), OldOutput);
+        break;
+    case Output::Deleted:
+        EXPECT_FALSE(Exists(t + "/out.bmp"));
+        break;
+    case Output::Written:
+        EXPECT_EQ(PictureSize(t + "/out.bmp"), c.size);
+        break;
     }
+    if (c.check)
+        c.check(t);
 }
 
-}
-
-TEST(RunDriver, ArgumentsAndMapChecks)
-{
-    RunTable(ArgumentCases);
-}
-
-TEST(RunDriver, OutputCleanUp)
-{
-    RunTable(OutputCases);
-}
+INSTANTIATE_TEST_SUITE_P(ArgumentsAndMapChecks, RunCaseTest, testing::ValuesIn(ArgumentCases), NameOf);
+INSTANTIATE_TEST_SUITE_P(OutputCleanUp, RunCaseTest, testing::ValuesIn(OutputCases), NameOf);
 
 // The application title, the caption of the unexpected-error dialog, is the
 // executable's file name without folder and last extension; the error

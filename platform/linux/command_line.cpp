@@ -2,7 +2,8 @@
 
 namespace platform {
 
-CommandLine ReadCommandLine(int argc, char** argv)
+// The system split the line already: argv is what the caller gave.
+CommandLine ReadCommandLine(int argc, char** argv, Splitting)
 {
     CommandLine line;
     // A program started with no argument vector at all has argc 0.

@@ -173,6 +173,36 @@ private:
     std::unique_ptr<Frontend> fallback_;
 };
 
+constexpr char NoDesktop[] = "the desktop cannot be shown; messages go to standard error";
+
+// Standard error, where the first message is preceded by the line saying
+// that the desktop could not be shown.
+class NoticeBeforeMessages final : public Frontend {
+public:
+    explicit NoticeBeforeMessages(std::string title)
+        : title_(std::move(title))
+    {
+    }
+
+    bool ShowsWindows() const override { return false; }
+    void ShowMainWindow(FormSettings const& settings) override { messages_->ShowMainWindow(settings); }
+
+    DialogResult ShowDialog(DialogKind kind, std::string const& caption, std::string const& text) override
+    {
+        if (!told_)
+            Say(title_, NoDesktop);
+        told_ = true;
+        return messages_->ShowDialog(kind, caption, text);
+    }
+
+    void WaitForEvents(double seconds) override { messages_->WaitForEvents(seconds); }
+
+private:
+    std::string title_;
+    bool told_ = false;
+    std::unique_ptr<Frontend> messages_ = MakeStderrFrontend();
+};
+
 }
 
 std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_title)
@@ -186,11 +216,13 @@ std::unique_ptr<Frontend> OpenDesktopFrontend(std::string const& application_tit
     std::string reason;
     DesktopModule const* module = LoadModule(reason);
     if (!module) {
-        // A display was asked for and cannot be used whatever it does: the
-        // user is told once, and the run goes on without windows.
-        Say(application_title, "the desktop cannot be shown; messages go to standard error");
-        if (Debugging())
-            Say(application_title, "loading the desktop module: " + reason);
+        // A display was asked for and cannot be used whatever it does. A run
+        // that succeeds prints nothing; one with a message to give says
+        // first, once, why it is not a dialog.
+        if (!Debugging())
+            return std::make_unique<NoticeBeforeMessages>(application_title);
+        Say(application_title, NoDesktop);
+        Say(application_title, "loading the desktop module: " + reason);
         return nullptr;
     }
 

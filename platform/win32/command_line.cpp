@@ -3,6 +3,7 @@
 #include "platform/win32/command_line_split.h"
 #include "platform/win32/wide_text.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace platform {
@@ -25,6 +26,26 @@ size_t AfterProgramName(std::wstring_view line)
     while (i < line.size() && line[i] != L' ' && line[i] != L'\t')
         ++i;
     return i;
+}
+
+bool Blank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+// The double quotes in a row from `i`, counting the one that opened the
+// stretch: every third gives a letter, and what is left says whether the
+// stretch goes on (returned).
+bool QuotesInARow(std::wstring_view line, size_t& i, bool quoted, std::wstring& argument)
+{
+    size_t quotes = quoted ? 1 : 0;
+    for (; i < line.size() && line[i] == L'"'; ++i) {
+        if (++quotes == 3) {
+            argument += L'"';
+            quotes = 0;
+        }
+    }
+    return quotes == 1;
 }
 
 std::wstring ModuleFileName()
@@ -68,14 +89,46 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line)
     }
 }
 
-CommandLine ReadCommandLine(int, char**)
+std::vector<std::wstring> SplitSystemCommandLine(std::wstring_view line)
+{
+    std::vector<std::wstring> arguments;
+    size_t i = AfterProgramName(line);
+    for (;;) {
+        while (i < line.size() && Blank(line[i]))
+            ++i;
+        if (i == line.size())
+            return arguments;
+        std::wstring argument;
+        bool quoted = false;
+        while (i < line.size() && (quoted || !Blank(line[i]))) {
+            size_t const after = std::min(line.find_first_not_of(L'\\', i), line.size());
+            size_t const backslashes = after - i;
+            i = after;
+            bool const before_quote = i < line.size() && line[i] == L'"';
+            argument.append(before_quote ? backslashes / 2 : backslashes, L'\\');
+            if (before_quote && backslashes % 2 == 1) {
+                argument += L'"';
+                ++i;
+            } else if (before_quote) {
+                quoted = QuotesInARow(line, i, quoted, argument);
+            } else if (backslashes == 0) {
+                argument += line[i++];
+            }
+        }
+        arguments.push_back(std::move(argument));
+    }
+}
+
+CommandLine ReadCommandLine(int, char**, Splitting splitting)
 {
     // The C runtime's argv is in the legacy code page, which cannot hold
     // every name: the wide command line can.
     CommandLine line;
     std::wstring const path = ModuleFileName();
     line.program_name = Narrow(path.substr(path.find_last_of(L"\\/") + 1));
-    for (std::wstring const& argument : SplitCommandLine(::GetCommandLineW()))
+    std::wstring_view const whole = ::GetCommandLineW();
+    auto const arguments = splitting == Splitting::System ? SplitSystemCommandLine(whole) : SplitCommandLine(whole);
+    for (std::wstring const& argument : arguments)
         line.arguments.push_back(Narrow(argument));
     return line;
 }

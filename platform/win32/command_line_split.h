@@ -15,4 +15,12 @@ namespace platform {
 // the first blank, or a stretch in double quotes.
 std::vector<std::wstring> SplitCommandLine(std::wstring_view line);
 
+// The arguments after the program's name as the system splits them
+// (CommandLineToArgvW): blanks and tabs separate; a double quote starts or
+// ends a quoted stretch and is dropped; backslashes before a double quote
+// are halved, an odd one left over making the quote a letter; other
+// backslashes are letters; inside a quoted stretch, three double quotes in a
+// row give one. The program's name is taken as by SplitCommandLine.
+std::vector<std::wstring> SplitSystemCommandLine(std::wstring_view line);
+
 }

@@ -22,10 +22,10 @@ SMALL = os.path.join(SOURCE_DIR, "examples", "small.map")
 MEDIUM = os.path.join(SOURCE_DIR, "examples", "medium.map")
 
 
-def wine(*args):
+def wine(*args, cwd=None):
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     env["WINEDEBUG"] = "-all"
-    return subprocess.run(["wine", EXE, *args], capture_output=True, env=env, timeout=300)
+    return subprocess.run(["wine", EXE, *args], capture_output=True, env=env, timeout=300, cwd=cwd)
 
 
 def linux(*args):
@@ -59,15 +59,16 @@ class Pictures(unittest.TestCase):
         ]
         with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
             for n, (map_path, options) in enumerate(cases):
-                fmt = options[1]
-                mine, theirs = os.path.join(d, "w%d.%s" % (n, fmt)), os.path.join(d, "l%d.%s" % (n, fmt))
-                run = wine(*options, map_path, "-o", mine)
-                self.assertEqual((run.returncode, run.stderr), (0, b""), options)
-                self.assertEqual(linux(*options, map_path, "-o", theirs).returncode, 0)
-                self.assertEqual(same_pixels(mine, theirs), "0", options)
-                if fmt == "bmp":
-                    with open(mine, "rb") as a, open(theirs, "rb") as b:
-                        self.assertEqual(a.read(), b.read(), "BMP bytes")
+                with self.subTest(map=os.path.basename(map_path), options=" ".join(options)):
+                    fmt = options[1]
+                    mine, theirs = os.path.join(d, "w%d.%s" % (n, fmt)), os.path.join(d, "l%d.%s" % (n, fmt))
+                    run = wine(*options, map_path, "-o", mine)
+                    self.assertEqual((run.returncode, run.stderr), (0, b""))
+                    self.assertEqual(linux(*options, map_path, "-o", theirs).returncode, 0)
+                    self.assertEqual(same_pixels(mine, theirs), "0")
+                    if fmt == "bmp":
+                        with open(mine, "rb") as a, open(theirs, "rb") as b:
+                            self.assertEqual(a.read(), b.read(), "BMP bytes")
 
     def test_standard_output_carries_the_picture(self):
         run = wine("-o", "-", SMALL)
@@ -128,9 +129,10 @@ class Failures(unittest.TestCase):
                 [SMALL, "--size", "5000x"],
             ]
             for args in cases:
-                got, want = wine(*args), linux(*args)
-                self.assertEqual((got.returncode, got.stderr), (want.returncode, want.stderr), args)
-                self.assertNotEqual(got.returncode, 0, args)
+                with self.subTest(args=" ".join(os.path.basename(a) for a in args)):
+                    got, want = wine(*args), linux(*args)
+                    self.assertEqual((got.returncode, got.stderr), (want.returncode, want.stderr))
+                    self.assertNotEqual(got.returncode, 0)
             self.assertEqual(os.listdir(os.path.join(d)), ["short.map"], "nothing left behind")
 
     def test_webp_is_refused_with_its_reason(self):
@@ -157,6 +159,64 @@ class Failures(unittest.TestCase):
             with open(out, "rb") as f:
                 self.assertEqual(f.read(), b"old")
             self.assertEqual(os.listdir(d), ["kept.png"])
+
+
+def folder_files(folder):
+    """Every file below the folder, by its path inside it, with its bytes."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, folder)] = f.read()
+    return files
+
+
+class CommandLine(unittest.TestCase):
+    """tilescribe-render.exe splits its command line as the system does
+    (CommandLineToArgvW), so that a list of arguments reaches it whole as
+    Python's subprocess hands it over: Wine builds the command line from the
+    list by the very rules of subprocess.list2cmdline (blanks in double
+    quotes, a double quote escaped with a backslash, backslashes before one
+    doubled). Each case: the file drawn, the status and line, and no other
+    file touched. Beside 'x.map lie x.map and an old x.png, which a single
+    quote taken as tilescribe's quoting would draw and replace."""
+
+    HELP = "; try 'tilescribe-render --help'\n"
+    CASES = (
+        # name, arguments, status, standard error, the file made
+        ("single quote starting the map's name", ["'x.map"], 0, "", "'x.png"),
+        ("blank in the map's name", ["a b.map"], 0, "", "a b.png"),
+        ("backslashes and blanks", ["-o", "sub\\out put.bmp", "sub\\c d.map"], 0, "", os.path.join("sub", "out put.bmp")),
+        ("single quotes around a blank", ["'a", "b.map'"], 2, "extra operand 'b.map''" + HELP, None),
+        ("double quote alone", ["x.map", '"'], 2, "extra operand '\"'" + HELP, None),
+        ("backslashes before a double quote", ["--format", 'a\\"b\\', "x.map"], 2,
+         "--format: unknown format 'a\\\"b\\' (bmp, png or webp)" + HELP, None),
+    )
+
+    def test_arguments_arrive_as_subprocess_gives_them(self):
+        with open(SMALL, "rb") as f:
+            small = f.read()
+        for name, args, status, err, made in self.CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+                os.mkdir(os.path.join(d, "sub"))
+                for map_name in ("'x.map", "x.map", "a b.map", os.path.join("sub", "c d.map")):
+                    with open(os.path.join(d, map_name), "wb") as f:
+                        f.write(small)
+                with open(os.path.join(d, "x.png"), "wb") as f:
+                    f.write(b"an old picture")
+                before = folder_files(d)
+
+                run = wine(*args, cwd=d)
+
+                self.assertEqual((run.returncode, run.stderr.decode()),
+                                 (status, "tilescribe-render: " + err if err else ""))
+                after = folder_files(d)
+                if made:
+                    self.assertIn(made, sorted(after))
+                    signature = b"\x89PNG" if made.endswith(".png") else b"BM"
+                    self.assertEqual(after.pop(made)[:len(signature)], signature)
+                self.assertEqual(after, before, "no other file touched")
 
 
 if __name__ == "__main__":
