@@ -1,9 +1,9 @@
 #include "platform/x11/desktop_dialog.h"
 
+#include "platform/wrapped_text.h"
 #include "platform/x11/dialog_icons.h"
 #include "platform/x11/server_watch.h"
 #include "platform/x11/window_manager_hints.h"
-#include "platform/x11/wrapped_text.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

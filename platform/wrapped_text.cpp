@@ -1,4 +1,4 @@
-#include "platform/x11/wrapped_text.h"
+#include "platform/wrapped_text.h"
 
 #include <algorithm>
 
