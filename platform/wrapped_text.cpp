@@ -70,7 +70,8 @@ void WrapParagraph(std::string_view paragraph, double max_width, TextWidth const
             lines.push_back(std::move(line));
             line.clear();
         }
-        while (!word.empty() && width(line + std::string(word)) > max_width) {
+        // A last character wider than a line stays on a line of its own.
+        while (NextCharacter(word, 0) < word.size() && width(line + std::string(word)) > max_width) {
             size_t const n = WordBreak(word, max_width - width(line), width);
             lines.push_back(line + std::string(word.substr(0, n)));
             line.clear();
