@@ -27,7 +27,7 @@ from contextlib import contextmanager
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
-                             DesktopCase, map_bytes, poll)
+                             DesktopCase, map_bytes)
 
 EXE, PROBE, WINDOW_PROBE, HOLD_FILE, LINUX_TILESCRIBE, BUILD_DIR = map(os.path.abspath, sys.argv[1:7])
 del sys.argv[1:7]
@@ -398,7 +398,7 @@ class OnADesktop(DesktopCase):
         no taskbar button."""
         d = self.desktop
         dialog = d.wait_mapped_window("^" + re.escape(caption) + "$")
-        poll(lambda: d.focused() == dialog, "the dialog to have the focus")
+        d.until(lambda: d.focused() == dialog, "the dialog to have the focus")
         windows = self.probe_windows(caption)
         self.assertEqual(windows["box"], {"visible": "1", "owner": "none", "foreground": "1", "topmost": "1",
                                           "buttons": buttons})
