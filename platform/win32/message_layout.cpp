@@ -69,6 +69,30 @@ private:
     HGDIOBJ old_font_ = nullptr;
 };
 
+// Whether a word (a run without blanks or line breaks) is wider than a line.
+bool HasWordWiderThan(std::string_view text, double max_width, MessageFontContext const& font)
+{
+    size_t at = 0;
+    while ((at = text.find_first_not_of(" \n", at)) != std::string_view::npos) {
+        size_t const end = std::min(text.find_first_of(" \n", at), text.size());
+        if (font.Width(text.substr(at, end - at)) > max_width)
+            return true;
+        at = end;
+    }
+    return false;
+}
+
+std::string Joined(std::vector<std::string> const& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
 }
 
 std::wstring MessageBoxLayout(std::string const& text)
@@ -88,14 +112,17 @@ std::wstring MessageBoxLayout(std::string const& text)
     if (lines.size() > fit) {
         lines.resize(fit - 1);
         lines.emplace_back("\xE2\x80\xA6");
+    } else if (!HasWordWiderThan(paragraphs, max_width, font)) {
+        // The box wraps a message like this one well by itself.
+        std::string windows_lines;
+        for (char c : text) {
+            windows_lines += c;
+            if (c == '\r')
+                windows_lines += '\n';
+        }
+        return Widen(windows_lines);
     }
-    std::string laid_out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            laid_out += "\r\n";
-        laid_out += lines[i];
-    }
-    return Widen(laid_out);
+    return Widen(Joined(lines));
 }
 
 }

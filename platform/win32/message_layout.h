@@ -6,10 +6,11 @@
 
 namespace platform {
 
-// The text (lines started by carriage returns) wrapped to lines that fit
-// the screen's work area in the box's font, with Windows line ends; where
-// the lines are more than fit its height, the last line shown is an
-// ellipsis. The box's Ctrl+C copies the text as it was given.
+// The text (lines started by carriage returns) with Windows line ends; where
+// a word is wider than a line the box would show, or the text taller than
+// the screen's work area, wrapped by us to lines that fit in the box's font,
+// and where the lines are more than fit its height, the last line shown is
+// an ellipsis. The box's Ctrl+C copies the text as it was given.
 std::wstring MessageBoxLayout(std::string const& text);
 
 }
