@@ -203,7 +203,8 @@ class SmallScreenTest(DesktopCase):
                 self.assertEqual(self.finish(process), answer + "\n")
 
     def test_tall_text_scrolls(self):
-        """Page Down shows lines further on, and Page Up the first again."""
+        """Page Down shows lines further on, Page Up the first again, and
+        the mouse wheel lines further on."""
         d = self.desktop
         text = "\r".join("Line %d" % n for n in range(80))
         with self.running(PROBE, "unexpected", text) as process:
@@ -219,6 +220,8 @@ class SmallScreenTest(DesktopCase):
             d.until(lambda: text_shown() != first, "the text to scroll down")
             d.keys("Prior")
             d.until(lambda: text_shown() == first, "the text to scroll back up")
+            d.run("xdotool", "mousemove", str(x + 120), str(y + 60), "click", "5")
+            d.until(lambda: text_shown() != first, "the wheel to scroll the text down")
             d.keys(*ESCAPE)
             self.assertEqual(self.finish(process), "Cancel\n")
 
