@@ -72,7 +72,9 @@ class TheExecutable(unittest.TestCase):
         dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", EXE], capture_output=True, text=True,
                               check=True).stdout
         self.assertIn("(Windows GUI)", dump)
-        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)), ["KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
+        # GDI32 measures a message in its box's font.
+        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)),
+                         ["GDI32.dll", "KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
 
     def test_package_holds_the_program_its_papers_and_maps(self):
         with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
