@@ -236,6 +236,31 @@ private:
     }
 };
 
+struct TextLayout {
+    std::vector<std::string> lines;
+    int line_height;
+    int width, height; // of the lines shown
+};
+
+// The message wrapped to the room there is; where its lines are taller than
+// that, as many as fit are shown, beside a scroll bar.
+TextLayout LayOutText(std::string const& text, int room_w, int room_h)
+{
+    fl_font(TextFont, TextSize);
+    auto const width_of = [](std::string_view s) { return fl_width(s.data(), int(s.size())); };
+    TextLayout layout { WrapText(text, room_w, width_of), fl_height(), 0, 0 };
+    bool const scrolls = int(layout.lines.size()) * layout.line_height > room_h;
+    if (scrolls) {
+        layout.lines = WrapText(text, room_w - ScrollBarGap - ScrollBarWidth, width_of);
+        layout.width = room_w;
+    }
+    for (std::string const& line : layout.lines)
+        layout.width = std::max(layout.width, int(std::ceil(width_of(line))));
+    int const shown = std::max(1, std::min(int(layout.lines.size()), room_h / layout.line_height));
+    layout.height = shown * layout.line_height;
+    return layout;
+}
+
 class MessageDialog final : public Fl_Double_Window {
 public:
     MessageDialog(DialogKind kind, std::string const& caption, std::string const& text);
@@ -274,20 +299,8 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
     int const room_w = sw - FrameWidth - text_x - Margin;
     int const room_h = sh - FrameHeight - (2 * Margin + TextButtonGap + ButtonHeight);
 
-    fl_font(TextFont, TextSize);
-    auto const width_of = [](std::string_view s) { return fl_width(s.data(), int(s.size())); };
-    std::vector<std::string> lines = WrapText(text_, std::min(MaxTextWidth, room_w), width_of);
-    int const line_height = fl_height();
-    bool const scrolls = int(lines.size()) * line_height > room_h;
-    if (scrolls)
-        lines = WrapText(text_, std::min(MaxTextWidth, room_w) - ScrollBarGap - ScrollBarWidth, width_of);
-    int text_w = 0;
-    for (std::string const& line : lines)
-        text_w = std::max(text_w, int(std::ceil(width_of(line))));
-    if (scrolls)
-        text_w = std::min(MaxTextWidth, room_w);
-    int const shown_lines = std::max(1, std::min(int(lines.size()), room_h / line_height));
-    int const text_h = shown_lines * line_height;
+    TextLayout layout = LayOutText(text_, std::min(MaxTextWidth, room_w), room_h);
+    int const text_w = layout.width, text_h = layout.height;
 
     // A short message sits level with the middle of the icon.
     int const text_y = Margin + std::max(0, (DialogIconSize - text_h) / 2);
@@ -309,7 +322,7 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
     auto* icon_box = new Fl_Box(Margin, Margin, DialogIconSize, DialogIconSize);
     icon_ = MakeDialogIcon(spec_.icon, color());
     icon_box->image(icon_.get());
-    message_ = new MessageText(text_x, text_y, text_w, text_h, std::move(lines), line_height);
+    message_ = new MessageText(text_x, text_y, text_w, text_h, std::move(layout.lines), layout.line_height);
     int x = (width - row_width) / 2;
     for (size_t i = 0; i < spec_.buttons.size(); ++i) {
         auto* button = new DialogButton(x, button_y, button_widths[i], ButtonHeight, spec_.buttons[i].label);
