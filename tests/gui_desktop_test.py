@@ -23,10 +23,21 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
-                             DesktopCase, map_bytes, poll)
+                             DesktopCase, map_bytes)
 
 TILESCRIBE, PROBE, BUILD_DIR = sys.argv[1:4]
 del sys.argv[1:4]
+
+
+def icon_drawn(desktop, dialog, icon):
+    """Whether a screenshot shows the dialog's icon at its top left, in its
+    colour: drawn once the dialog is."""
+    client_x, client_y, _, _ = desktop.client_box(dialog)
+
+    def drawn(picture):
+        r, g, b = picture.getpixel((client_x + 12 + 16, client_y + 12 + 4))
+        return (r > 150 and g < 110) if icon == "error" else (b > 150 and r < 110)
+    return drawn
 
 
 class DesktopTest(DesktopCase):
@@ -37,18 +48,12 @@ class DesktopTest(DesktopCase):
         the text and icon it should have; returns its id."""
         d = self.desktop
         dialog = d.wait_window("^" + re.escape(caption) + "$")
-        poll(lambda: dialog in d.run("xdotool", "search", "--onlyvisible", "--name", re.escape(caption), check=False),
-             "the dialog to be mapped")
-        poll(lambda: d.focused() == dialog, "the dialog to have the focus")
+        d.until(lambda: dialog in d.run("xdotool", "search", "--onlyvisible", "--name", re.escape(caption), check=False),
+                "the dialog to be mapped")
+        d.until(lambda: d.focused() == dialog, "the dialog to have the focus")
         self.assertNotIn("WM_TRANSIENT_FOR(WINDOW)", d.prop(dialog, "WM_TRANSIENT_FOR"))
         self.check_copied_text(text)
-        # The icon at the top left, in its colour, once the dialog is drawn.
-        client_x, client_y, _, _ = d.client_box(dialog)
-
-        def icon_drawn(picture):
-            r, g, b = picture.getpixel((client_x + 12 + 16, client_y + 12 + 4))
-            return (r > 150 and g < 110) if icon == "error" else (b > 150 and r < 110)
-        self.wait_for_icon(dialog, icon_drawn, shot)
+        self.wait_for_icon(dialog, icon_drawn(d, dialog, icon), shot)
         return dialog
 
     def check_status_window(self, title):
@@ -142,6 +147,83 @@ class DesktopTest(DesktopCase):
 
     def test_valid_run_shows_no_dialog(self):
         self.check_valid_run(TILESCRIBE)
+
+
+class SmallScreenTest(DesktopCase):
+    """On a 640 x 480 screen a dialog with a long message stays on it, frame
+    and all: the text wrapped (at blanks, inside a long name), a text too
+    tall for the screen scrolled, the buttons in reach of the mouse; and the
+    text copied is the message as it was, byte for byte."""
+    SCREEN = (640, 480)
+    SHOT_DIR = BUILD_DIR
+
+    def check_on_screen(self, caption, text, shot):
+        """The dialog, focused, drawn and inside the screen; returns its id."""
+        d = self.desktop
+        dialog = d.wait_mapped_window("^" + re.escape(caption) + "$")
+        d.until(lambda: d.focused() == dialog, "the dialog to have the focus")
+        left, top, width, height, _, _ = d.frame_box(dialog)
+        self.assertTrue(left >= 0 and top >= 0 and left + width <= 640 and top + height <= 480,
+                        f"the frame at {left},{top}, {width} x {height}")
+        self.check_copied_text(text)
+        self.wait_for_icon(dialog, icon_drawn(d, dialog, "error"), shot)
+        return dialog
+
+    def click_button(self, dialog, which):
+        """Clicks the first or second of the two buttons centred in the
+        bottom row (80 pixels wide, 8 apart, 26 high, 12 from the edge)."""
+        x, y, width, height = self.desktop.client_box(dialog)
+        left = x + (width - 168) // 2 + which * 88
+        self.desktop.run("xdotool", "mousemove", str(left + 40), str(y + height - 12 - 13), "click", "1")
+
+    def test_long_file_name(self):
+        """The unexpected error of a 902-byte name, which has no blank."""
+        self.write_map_and_old_output()
+        name = "x" * 902
+        text = 'Unable to open file "' + name + '": File name too long.' + UNEXPECTED_TAIL
+        with self.running(TILESCRIBE, "Y", name, "out.bmp", "0", "0", "1", "1") as process:
+            dialog = self.check_on_screen("tilescribe", text, "dialog-long-name.png")
+            self.click_button(dialog, 0)
+            self.assertEqual(self.finish(process), "")
+
+    # Name, text, the button clicked and the answer the probe reports.
+    LONG_TEXTS = [
+        ("long path", 'Can\'t load map file: "/' + "/".join("folder%d" % n for n in range(60)) + '/big.map" : File '
+         "does not exist!", 1, "Cancel"),
+        ("long words and blanks", " ".join(["w" * 150] * 6), 0, "Ok"),
+        ("tall", "\r".join("Line %d of a message taller than the screen" % n for n in range(80)), 1, "Cancel"),
+    ]
+
+    def test_long_texts(self):
+        probe = self.copy_as(PROBE, "a.b.exe")
+        for name, text, button, answer in self.LONG_TEXTS:
+            with self.subTest(text=name), self.running(probe, "unexpected", text) as process:
+                dialog = self.check_on_screen("a.b", text, "dialog-tall.png" if name == "tall" else None)
+                self.click_button(dialog, button)
+                self.assertEqual(self.finish(process), answer + "\n")
+
+    def test_tall_text_scrolls(self):
+        """Page Down shows lines further on, Page Up the first again, and
+        the mouse wheel lines further on."""
+        d = self.desktop
+        text = "\r".join("Line %d" % n for n in range(80))
+        with self.running(PROBE, "unexpected", text) as process:
+            dialog = self.check_on_screen("dialog_probe", text, None)
+            x, y, width, height = d.client_box(dialog)
+            box = (x + 56, y + 12, x + width - 12, y + height - 50)
+            path = os.path.join(self.home.name, "text.png")
+
+            def text_shown():
+                return d.screenshot(path).crop(box).tobytes()
+            first = text_shown()
+            d.keys("Next")
+            d.until(lambda: text_shown() != first, "the text to scroll down")
+            d.keys("Prior")
+            d.until(lambda: text_shown() == first, "the text to scroll back up")
+            d.run("xdotool", "mousemove", str(x + 120), str(y + 60), "click", "5")
+            d.until(lambda: text_shown() != first, "the wheel to scroll the text down")
+            d.keys(*ESCAPE)
+            self.assertEqual(self.finish(process), "Cancel\n")
 
 
 def unused_display():

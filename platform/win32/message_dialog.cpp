@@ -1,5 +1,6 @@
 #include "platform/win32/message_dialog.h"
 
+#include "platform/win32/message_layout.h"
 #include "platform/win32/wide_text.h"
 
 #include <cstring>
@@ -101,7 +102,7 @@ DialogResult RunMessageDialog(DialogKind kind, std::string const& caption, std::
     // other windows (the status window too, should the user restore it) and
     // has a taskbar button of its own, so it cannot get lost. Escape and the
     // close box answer Cancel where there is one, OK otherwise.
-    int const answer = ::MessageBoxW(nullptr, box.text.c_str(), Widen(caption).c_str(),
+    int const answer = ::MessageBoxW(nullptr, MessageBoxLayout(text).c_str(), Widen(caption).c_str(),
         StyleOf(kind) | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
 
     open_box = nullptr;

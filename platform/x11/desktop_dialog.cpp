@@ -1,5 +1,6 @@
 #include "platform/x11/desktop_dialog.h"
 
+#include "platform/wrapped_text.h"
 #include "platform/x11/dialog_icons.h"
 #include "platform/x11/server_watch.h"
 #include "platform/x11/window_manager_hints.h"
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // FLTK makes a new modal window transient for an older window and leaves it
@@ -33,7 +36,14 @@ constexpr int ButtonGap = 8;      // between two buttons
 constexpr int ButtonHeight = 26;
 constexpr int MinButtonWidth = 80;
 constexpr int ButtonPadding = 24; // label to button edges, both sides together
-constexpr int MaxTextWidth = 480; // longer lines wrap at blanks
+constexpr int MaxTextWidth = 480; // longer lines wrap, at blanks where there are any
+constexpr int ScrollBarWidth = 6; // beside a message taller than the screen allows
+constexpr int ScrollBarGap = 6;
+constexpr int WheelLines = 3; // lines a turn of the mouse wheel scrolls
+// Room the window manager's frame takes around the dialog, which is only
+// known once it is shown: a title bar and borders, with some to spare.
+constexpr int FrameWidth = 16;
+constexpr int FrameHeight = 48;
 constexpr Fl_Font TextFont = FL_HELVETICA;
 constexpr Fl_Fontsize TextSize = 14;
 
@@ -83,25 +93,74 @@ std::string VisibleLabel(char const* label)
     return shown;
 }
 
-// The message, drawn without label markup so that an "@" or "&" in a file
-// name shows as it stands.
+// The message, in the lines it is wrapped into, drawn without label markup
+// so that an "@" or "&" in a file name shows as it stands. A message taller
+// than the screen allows shows as many lines as fit, a bar beside them, and
+// scrolls with the mouse wheel and Page Up and Page Down.
 class MessageText final : public Fl_Widget {
 public:
-    MessageText(int x, int y, int w, int h, std::string text)
+    MessageText(int x, int y, int w, int h, std::vector<std::string> lines, int line_height)
         : Fl_Widget(x, y, w, h)
-        , text_(std::move(text))
+        , lines_(std::move(lines))
+        , line_height_(line_height)
     {
+    }
+
+    int VisibleLines() const { return std::min(int(lines_.size()), std::max(1, h() / line_height_)); }
+    bool Scrolls() const { return VisibleLines() < int(lines_.size()); }
+
+    void ScrollBy(int lines)
+    {
+        int const first = std::clamp(first_ + lines, 0, int(lines_.size()) - VisibleLines());
+        if (first != first_) {
+            first_ = first;
+            redraw();
+        }
+    }
+
+    int handle(int event) override
+    {
+        if (event == FL_MOUSEWHEEL && Scrolls() && Fl::event_dy()) {
+            ScrollBy(Fl::event_dy() * WheelLines);
+            return 1;
+        }
+        return Fl_Widget::handle(event);
     }
 
     void draw() override
     {
+        fl_push_clip(x(), y(), w(), h());
+        fl_color(parent() ? parent()->color() : color());
+        fl_rectf(x(), y(), w(), h());
         fl_font(TextFont, TextSize);
         fl_color(FL_FOREGROUND_COLOR);
-        fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr, 0);
+        int const baseline = fl_height() - fl_descent();
+        for (int i = 0; i < VisibleLines(); ++i) {
+            std::string const& line = lines_[size_t(first_ + i)];
+            fl_draw(line.c_str(), int(line.size()), x(), y() + i * line_height_ + baseline);
+        }
+        if (Scrolls())
+            DrawScrollBar();
+        fl_pop_clip();
     }
 
 private:
-    std::string text_;
+    // Where the shown lines are among all of them.
+    void DrawScrollBar()
+    {
+        int const bar_x = x() + w() - ScrollBarWidth;
+        fl_color(FL_DARK1);
+        fl_rectf(bar_x, y(), ScrollBarWidth, h());
+        int const all = int(lines_.size());
+        int const thumb_h = std::max(ScrollBarWidth, h() * VisibleLines() / all);
+        int const thumb_y = y() + (h() - thumb_h) * first_ / std::max(1, all - VisibleLines());
+        fl_color(FL_DARK3);
+        fl_rectf(bar_x, thumb_y, ScrollBarWidth, thumb_h);
+    }
+
+    std::vector<std::string> lines_;
+    int line_height_;
+    int first_ = 0;
 };
 
 // A push button that handles its events itself. FLTK's own asks the
@@ -177,6 +236,31 @@ private:
     }
 };
 
+struct TextLayout {
+    std::vector<std::string> lines;
+    int line_height;
+    int width, height; // of the lines shown
+};
+
+// The message wrapped to the room there is; where its lines are taller than
+// that, as many as fit are shown, beside a scroll bar.
+TextLayout LayOutText(std::string const& text, int room_w, int room_h)
+{
+    fl_font(TextFont, TextSize);
+    auto const width_of = [](std::string_view s) { return fl_width(s.data(), int(s.size())); };
+    TextLayout layout { WrapText(text, room_w, width_of), fl_height(), 0, 0 };
+    bool const scrolls = int(layout.lines.size()) * layout.line_height > room_h;
+    if (scrolls) {
+        layout.lines = WrapText(text, room_w - ScrollBarGap - ScrollBarWidth, width_of);
+        layout.width = room_w;
+    }
+    for (std::string const& line : layout.lines)
+        layout.width = std::max(layout.width, int(std::ceil(width_of(line))));
+    int const shown = std::max(1, std::min(int(layout.lines.size()), room_h / layout.line_height));
+    layout.height = shown * layout.line_height;
+    return layout;
+}
+
 class MessageDialog final : public Fl_Double_Window {
 public:
     MessageDialog(DialogKind kind, std::string const& caption, std::string const& text);
@@ -195,6 +279,7 @@ private:
     std::string text_;
     std::unique_ptr<Fl_RGB_Image> icon_;
     std::vector<Fl_Button*> buttons_;
+    MessageText* message_ = nullptr;
     bool answered_ = false;
     DialogResult result_ = DialogResult::Cancel;
 };
@@ -206,12 +291,18 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
 {
     copy_label(caption.c_str());
 
-    fl_font(TextFont, TextSize);
-    int text_w = MaxTextWidth, text_h = 0;
-    fl_measure(text_.c_str(), text_w, text_h, 0);
+    // The dialog and its frame stay on the screen: the text wraps to fit its
+    // width, and a text too tall for it scrolls.
+    int sx, sy, sw, sh;
+    Fl::screen_work_area(sx, sy, sw, sh);
+    int const text_x = Margin + DialogIconSize + IconTextGap;
+    int const room_w = sw - FrameWidth - text_x - Margin;
+    int const room_h = sh - FrameHeight - (2 * Margin + TextButtonGap + ButtonHeight);
+
+    TextLayout layout = LayOutText(text_, std::min(MaxTextWidth, room_w), room_h);
+    int const text_w = layout.width, text_h = layout.height;
 
     // A short message sits level with the middle of the icon.
-    int const text_x = Margin + DialogIconSize + IconTextGap;
     int const text_y = Margin + std::max(0, (DialogIconSize - text_h) / 2);
     int const content_bottom = std::max(Margin + DialogIconSize, text_y + text_h);
 
@@ -231,7 +322,7 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
     auto* icon_box = new Fl_Box(Margin, Margin, DialogIconSize, DialogIconSize);
     icon_ = MakeDialogIcon(spec_.icon, color());
     icon_box->image(icon_.get());
-    new MessageText(text_x, text_y, text_w, text_h, text_);
+    message_ = new MessageText(text_x, text_y, text_w, text_h, std::move(layout.lines), layout.line_height);
     int x = (width - row_width) / 2;
     for (size_t i = 0; i < spec_.buttons.size(); ++i) {
         auto* button = new DialogButton(x, button_y, button_widths[i], ButtonHeight, spec_.buttons[i].label);
@@ -245,9 +336,7 @@ MessageDialog::MessageDialog(DialogKind kind, std::string const& caption, std::s
     callback(ClosedOrEscaped);
     set_modal();
     size_range(w(), h(), w(), h());
-    int sx, sy, sw, sh;
-    Fl::screen_xywh(sx, sy, sw, sh);
-    position(sx + (sw - w()) / 2, sy + (sh - h()) / 2);
+    position(sx + std::max(0, (sw - w()) / 2), sy + std::max(0, (sh - h()) / 2));
 }
 
 DialogResult MessageDialog::Run()
@@ -295,6 +384,10 @@ int MessageDialog::handle(int event)
         int const key = Fl::event_key();
         if (key == FL_Enter || key == FL_KP_Enter) {
             EnterButton()->do_callback();
+            return 1;
+        }
+        if ((key == FL_Page_Up || key == FL_Page_Down) && message_->Scrolls()) {
+            message_->ScrollBy((key == FL_Page_Up ? -1 : 1) * std::max(1, message_->VisibleLines() - 1));
             return 1;
         }
         // Ctrl+C copies the message, as message boxes elsewhere do.

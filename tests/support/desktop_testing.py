@@ -1,7 +1,8 @@
 """What the desktop tests share: a private X desktop (Xvfb on a display
-number the server picks itself, with the openbox window manager) and the
-xdotool, xprop and xclip calls they drive it with, the keys a user answers
-with, the program's texts and small map files."""
+number the server picks itself, with the openbox window manager), the
+xdotool, xprop and xclip calls they drive it with, the waits on its changes,
+the keys a user answers with, the program's texts and small map files."""
+import itertools
 import os
 import re
 import shutil
@@ -12,8 +13,9 @@ import unittest
 from contextlib import contextmanager
 
 from PIL import Image
+from screen_changes import ScreenChanges
 
-DEADLINE = 20.0  # seconds for anything to appear, change or end
+DEADLINE = 20.0  # seconds after which a wait fails: anything appears, changes or ends well before
 
 USAGE = ("Tilescribe Usage: Tilescribe.exe <Show Trees (Y or N)> <Input Map File> <Output bitmap file> "
          "<Start X> <Start Y> <End X> <End Y>")
@@ -32,25 +34,15 @@ def map_bytes(width, height):
     return header + cell * (width * height)
 
 
-def poll(condition, what, deadline=DEADLINE):
-    """Calls condition until it returns something true; fails after deadline."""
-    end = time.monotonic() + deadline
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
 class Desktop:
-    """Xvfb with openbox, stopped again by close()."""
+    """Xvfb with openbox on a screen of the given size, stopped again by
+    close()."""
 
-    def __init__(self, home):
+    def __init__(self, home, screen=(1024, 768)):
+        self.screen = screen
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -60,39 +52,60 @@ class Desktop:
         self.env = {k: v for k, v in os.environ.items() if k not in ("XAUTHORITY", "SESSION_MANAGER")}
         self.env.update(DISPLAY=":" + number, HOME=home,
                         XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"))
-        self.wm = subprocess.Popen(["openbox"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wm = None
+        self.changes = None
         try:
+            self.changes = ScreenChanges(self.env["DISPLAY"])
+            self.wm = subprocess.Popen(["openbox"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # A loaded machine may take a while to start the manager; each
             # try below gives up on its throwaway window quickly and shows
             # another.
-            poll(self.manager_ready, "the window manager", 3 * DEADLINE)
+            tries = itertools.count()
+            self.until(lambda: self.manager_ready(next(tries)), "the window manager", 3 * DEADLINE)
         except BaseException:
             # No test will run to stop them: a desktop left running would
             # outlive the test run.
             self.close()
             raise
 
-    def manager_ready(self):
+    def manager_ready(self, n):
         """Whether the manager takes over a window shown now. Openbox announces
         itself before it has finished starting and may drop windows mapped in
-        between, so a throwaway window is shown until one is managed."""
-        window = subprocess.Popen(["xmessage", "-title", "wm-ready", "ready"], env=self.env,
+        between, so a throwaway window, named anew each time, is shown until
+        one is managed."""
+        title = "wm-ready-%d" % n
+        window = subprocess.Popen(["xmessage", "-title", title, "ready"], env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            ids = poll(lambda: self.windows("^wm-ready$"), "the throwaway window", 5)
-            return poll(lambda: "window state: Normal" in self.prop(ids[0], "WM_STATE"), "", 2)
+            ids = self.until(lambda: self.windows("^%s$" % title), "the throwaway window", 5)
+            return self.until(lambda: "window state: Normal" in self.prop(ids[0], "WM_STATE"), "", 2)
         except AssertionError:
             return False
         finally:
             window.kill()
             window.wait()
-            poll(lambda: not self.windows("^wm-ready$"), "the throwaway window to go")
 
     def close(self):
+        if self.changes:
+            self.changes.close()
         for process in (self.wm, self.xvfb):
-            process.terminate()
-            process.wait(timeout=DEADLINE)
+            if process:
+                process.terminate()
+                process.wait(timeout=DEADLINE)
+
+    def until(self, condition, what, deadline=DEADLINE):
+        """Calls condition at once and again each time the server reports a
+        change, until it returns something true, which it returns; fails if
+        none has made it true within deadline."""
+        end = time.monotonic() + deadline
+        self.changes.drain()
+        while True:
+            value = condition()
+            if value:
+                return value
+            if not self.changes.wait(end - time.monotonic()):
+                raise AssertionError("timed out waiting for " + what)
 
     def run(self, *command, check=True):
         result = subprocess.run(command, env=self.env, capture_output=True, text=True, timeout=DEADLINE)
@@ -105,13 +118,13 @@ class Desktop:
         return self.run("xdotool", "search", "--name", name, check=False).split()
 
     def wait_window(self, name):
-        return poll(lambda: self.windows(name), "a window named " + name)[0]
+        return self.until(lambda: self.windows(name), "a window named " + name)[0]
 
     def wait_mapped_window(self, name):
         """The first mapped window whose title matches: the application's
         minimised window may carry a dialog's caption too."""
-        return poll(lambda: self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False).split(),
-                    "a mapped window named " + name)[0]
+        return self.until(lambda: self.run("xdotool", "search", "--onlyvisible", "--name", name, check=False).split(),
+                          "a mapped window named " + name)[0]
 
     def prop(self, window, *names):
         return self.run("xprop", "-id", window, *names, check=False)
@@ -153,11 +166,12 @@ class DesktopCase(unittest.TestCase):
     SHOT_DIR is where the screenshots of dialogs are kept."""
     LAUNCHER = []
     SHOT_DIR = None
+    SCREEN = (1024, 768)
 
     @classmethod
     def setUpClass(cls):
         cls.home = tempfile.TemporaryDirectory(prefix="tilescribe-gui-")
-        cls.desktop = Desktop(cls.home.name)
+        cls.desktop = Desktop(cls.home.name, cls.SCREEN)
         cls.env = cls.desktop.env
 
     @classmethod
@@ -190,14 +204,14 @@ class DesktopCase(unittest.TestCase):
             if process.poll() is None:
                 process.kill()
                 process.communicate()
-                poll(lambda: not self.desktop.windows(STATUS_NAME), "the status window to go")
+                self.desktop.until(lambda: not self.desktop.windows(STATUS_NAME), "the status window to go")
 
     def finish(self, process):
         """The program's standard output, once it has ended well and quietly."""
         out, err = process.communicate(timeout=DEADLINE)
         self.assertEqual(process.returncode, 0)
         self.assertEqual(err, "")
-        poll(lambda: not self.desktop.windows(STATUS_NAME), "the status window to go")
+        self.desktop.until(lambda: not self.desktop.windows(STATUS_NAME), "the status window to go")
         return out
 
     def write_map_and_old_output(self):
@@ -235,7 +249,7 @@ class DesktopCase(unittest.TestCase):
         d = self.desktop
         d.keys("ctrl+c")
         expected = text.replace("\r", "\n")
-        poll(lambda: d.run("xclip", "-o", "-selection", "clipboard", check=False) == expected, "the copied text")
+        d.until(lambda: d.run("xclip", "-o", "-selection", "clipboard", check=False) == expected, "the copied text")
 
     def wait_for_icon(self, dialog, drawn, shot=None):
         """Takes screenshots until drawn(picture) finds the icon; with shot,
@@ -246,7 +260,7 @@ class DesktopCase(unittest.TestCase):
         def screenshot_with_icon():
             picture = self.desktop.screenshot(path)
             return [picture] if drawn(picture) else None
-        [picture] = poll(screenshot_with_icon, "the icon to be drawn")
+        [picture] = self.desktop.until(screenshot_with_icon, "the icon to be drawn")
         if shot:
             left, top, width, height, _, _ = self.desktop.frame_box(dialog)
             picture.crop((left, top, left + width, top + height)).save(path)
@@ -257,14 +271,14 @@ class DesktopCase(unittest.TestCase):
         dialog takes the focus again."""
         d = self.desktop
         d.run("xdotool", "windowactivate", status)
-        poll(lambda: "window state: Normal" in d.prop(status, "WM_STATE"), "the status window to be restored")
+        d.until(lambda: "window state: Normal" in d.prop(status, "WM_STATE"), "the status window to be restored")
         # The manager animates the restore: wait for the window to arrive.
-        poll(lambda: centred(status), "the status window centred at its size")
+        d.until(lambda: centred(status), "the status window centred at its size")
         stacking = d.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
         ids = [int(x, 16) for x in re.findall(r"0x[0-9a-f]+", stacking)]
         self.assertGreater(ids.index(int(dialog)), ids.index(int(status)))
         d.run("xdotool", "windowactivate", dialog)
-        poll(lambda: d.focused() == dialog, "the dialog to have the focus again")
+        d.until(lambda: d.focused() == dialog, "the dialog to have the focus again")
 
     def answer_each(self, probe, text, answers, check_dialog):
         """For each (kind, keys, answer): the probe shows a dialog of the

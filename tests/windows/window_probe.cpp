@@ -1,7 +1,8 @@
 // Reports, from the Windows side, the windows another program shows: its
 // status window (found by its class, TfrmTilescribe), the application's
-// window that owns it, and the message box of a caption. One line each, "name=value" pairs, or "none" when there is no
-// such window. (Where a window goes when restored, and its icons and cursor,
+// window that owns it, and the message box of a caption with, on a line of
+// its own, where it lies; and the screen's size. One line each,
+// "name=value" pairs, or "none" when there is no such window. (Where a window goes when restored, and its icons and cursor,
 // Wine answers only to the program that owns them; the test sees those on
 // the X side.)
 //   window_probe <caption of the message box>
@@ -71,6 +72,14 @@ void ReportMessageBox(std::wstring const& caption)
     std::printf("box visible=%s owner=%s foreground=%s topmost=%s buttons=%s\n", Flag(::IsWindowVisible(box)).c_str(),
         ::GetWindow(box, GW_OWNER) ? "some" : "none", Flag(focus_owner == box).c_str(), Flag(topmost).c_str(),
         buttons.c_str());
+    RECT frame {};
+    ::GetWindowRect(box, &frame);
+    std::printf("box_frame left=%ld top=%ld right=%ld bottom=%ld\n", frame.left, frame.top, frame.right, frame.bottom);
+}
+
+void ReportScreen()
+{
+    std::printf("screen width=%d height=%d\n", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
 }
 
 }
@@ -82,5 +91,6 @@ int main(int argc, char** argv)
         return 2;
     ReportStatusWindow();
     ReportMessageBox(platform::Widen(line.arguments[0]));
+    ReportScreen();
     return 0;
 }

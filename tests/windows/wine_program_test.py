@@ -28,7 +28,7 @@ from contextlib import contextmanager
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
-                             DesktopCase, map_bytes, poll)
+                             DesktopCase, map_bytes)
 
 EXE, PROBE, WINDOW_PROBE, HOLD_FILE, LINUX_TILESCRIBE, BUILD_DIR = map(os.path.abspath, sys.argv[1:7])
 del sys.argv[1:7]
@@ -99,7 +99,9 @@ class TheExecutable(unittest.TestCase):
         dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", EXE], capture_output=True, text=True,
                               check=True).stdout
         self.assertIn("(Windows GUI)", dump)
-        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)), ["ADVAPI32.dll", "KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
+        # ADVAPI32 reads the machine's identity; GDI32 measures a message in its box's font.
+        self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)),
+                         ["ADVAPI32.dll", "GDI32.dll", "KERNEL32.dll", "USER32.dll", "msvcrt.dll"])
 
     def test_package_holds_the_program_its_papers_and_maps(self):
         with tempfile.TemporaryDirectory(prefix="tilescribe-package-") as build:
@@ -427,8 +429,8 @@ class Headless(unittest.TestCase):
                     self.assertFalse(os.path.exists(out), "the old picture is gone")
 
 
-class OnADesktop(DesktopCase):
-    """Real windows: Xvfb with openbox, and a Wine prefix whose desktop is it."""
+class WineDesktopCase(DesktopCase):
+    """Xvfb with openbox, and a Wine prefix whose desktop is it."""
     LAUNCHER = ["wine"]
     SHOT_DIR = BUILD_DIR
 
@@ -455,13 +457,17 @@ class OnADesktop(DesktopCase):
                              timeout=DEADLINE).stdout
         return {line.split(" ", 1)[0]: dict(re.findall(r"(\w+)=((?:(?! \w+=).)*)", line)) for line in out.splitlines()}
 
+
+class OnADesktop(WineDesktopCase):
+    """Real windows: each dialog kind, the status window, the taskbar."""
+
     def check_dialog(self, caption, text, icon, buttons, shot=None):
         """The box is up, focused, above everything, with its text, icon
         and buttons; the status window waits minimised and disabled, with
         no taskbar button."""
         d = self.desktop
         dialog = d.wait_mapped_window("^" + re.escape(caption) + "$")
-        poll(lambda: d.focused() == dialog, "the dialog to have the focus")
+        d.until(lambda: d.focused() == dialog, "the dialog to have the focus")
         windows = self.probe_windows(caption)
         self.assertEqual(windows["box"], {"visible": "1", "owner": "none", "foreground": "1", "topmost": "1",
                                           "buttons": buttons})
@@ -554,6 +560,54 @@ class OnADesktop(DesktopCase):
 
     def test_valid_run_shows_no_dialog(self):
         self.check_valid_run(EXE)
+
+
+class OnASmallScreen(WineDesktopCase):
+    """On a 640 x 480 screen the box with a long message stays on it, as
+    Windows and the window manager both see it: the text wrapped (inside a
+    long name too), a text too tall cut short, and the text copied is the
+    message as it was, byte for byte."""
+    SCREEN = (640, 480)
+
+    def check_on_screen(self, caption, text):
+        d = self.desktop
+        dialog = d.wait_mapped_window("^" + re.escape(caption) + "$")
+        d.until(lambda: d.focused() == dialog, "the dialog to have the focus")
+        windows = self.probe_windows(caption)
+        self.assertEqual(windows["screen"], {"width": "640", "height": "480"})
+        frame = windows["box_frame"]
+        left, top, right, bottom = (int(frame[k]) for k in ("left", "top", "right", "bottom"))
+        self.assertTrue(left >= 0 and top >= 0 and right <= 640 and bottom <= 480, frame)
+        left, top, width, height, _, _ = d.frame_box(dialog)
+        self.assertTrue(left >= 0 and top >= 0 and left + width <= 640 and top + height <= 480,
+                        f"the frame at {left},{top}, {width} x {height}")
+        self.check_copied_text(text)
+
+    def test_long_file_name(self):
+        """The error of a 902-byte name, which has no blank."""
+        self.write_map_and_old_output()
+        name = "x" * 902
+        binary = self.copy_as(EXE, "tilescribe.exe")
+        with self.running(binary, "Y", name, "out.bmp", "0", "0", "1", "1") as process:
+            self.check_on_screen("Error", "Error: Map file " + name + " does not exist. " + USAGE)
+            self.desktop.keys(*ENTER)
+            self.assertEqual(self.finish(process), "")
+        self.assertFalse(os.path.exists(self.path("out.bmp")))
+
+    # Name and text; the probe shows each as an unexpected error.
+    LONG_TEXTS = [
+        ("long path", "Can't load map file: C:\\" + "\\".join("folder%d" % n for n in range(60)) + "\\big.map : File "
+         "does not exist!"),
+        ("tall", "\r".join("Line %d of a message taller than the screen" % n for n in range(80))),
+    ]
+
+    def test_long_texts(self):
+        probe = self.copy_as(PROBE, "a.b.exe")
+        for name, text in self.LONG_TEXTS:
+            with self.subTest(text=name), self.running(probe, "unexpected", text) as process:
+                self.check_on_screen("a.b", text)
+                self.desktop.keys(*ENTER)
+                self.assertEqual(self.finish(process), "Ok\n")
 
 
 if __name__ == "__main__":

@@ -44,7 +44,7 @@ class TheExecutable(unittest.TestCase):
                               check=True).stdout
         self.assertIn("(Windows CUI)", dump)
         self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)),
-                         ["ADVAPI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "USER32.dll", "msvcrt.dll", "ole32.dll"])
+                         ["ADVAPI32.dll", "GDI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "USER32.dll", "msvcrt.dll", "ole32.dll"])
 
 
 class Pictures(unittest.TestCase):
