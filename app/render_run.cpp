@@ -176,6 +176,8 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
         Fail(RenderStatus::CannotWrite, e.what());
     } catch (platform::Exception const& e) {
         Fail(RenderStatus::CannotWrite, output + ": " + e.what());
+    } catch (std::bad_alloc const&) {
+        Fail(RenderStatus::Failure, output + ": out of memory");
     }
 }
 
