@@ -166,7 +166,9 @@ auto OnAThreadIfAny(Job const& job) -> std::future<decltype(job())>
 // last band is drawn only its own bytes are left to deflate and write. The
 // worker reads no row before Rows says it is there, and nothing else writes
 // the PNG from its start to End. Where no thread can be started, each band
-// is deflated and written as it is given, the same bytes in the same chunks.
+// is deflated and written as it is given, on the drawing thread: the same
+// image data, in a chunk or more per band, as the worker writes it when it
+// keeps pace.
 class StreamedStretch {
 public:
     // Writes one IDAT chunk; raises on failure.
