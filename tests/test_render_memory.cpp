@@ -31,7 +31,7 @@ RunResult Render(std::vector<std::string> args, RunOptions const& options = {})
     return RunProgram(RENDER_BINARY, args, options);
 }
 
-constexpr long MemoryBoundKib = 64 * 1024;
+constexpr long MemoryBoundKib = 64L * 1024;
 
 struct Shape {
     char const* name;
