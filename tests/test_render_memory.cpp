@@ -103,7 +103,7 @@ class OneThread : public testing::TestWithParam<OneThreadCase> { };
 TEST_P(OneThread, WritesTheSamePixels)
 {
     OneThreadCase const& c = GetParam();
-    if (AddressSanitizer && c.limit.shell.starts_with("ulimit -v"))
+    if (AddressSanitizer && c.limit.shell.find("ulimit -v") != std::string::npos)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
     if (std::string const why = c.limit.as_nobody ? CannotRunAsNobody() : ""; !why.empty())
         GTEST_SKIP() << why;
@@ -117,6 +117,10 @@ TEST_P(OneThread, WritesTheSamePixels)
     RunOptions limited;
     limited.rlimit_shell = c.limit.shell;
     limited.as_nobody = c.limit.as_nobody;
+    // LeakSanitizer's check at exit starts a thread of its own, which the
+    // limit refuses; leaks are not what this case is about.
+    if (AddressSanitizer)
+        limited.set_env.push_back("ASAN_OPTIONS=detect_leaks=0");
     args.back() = dir / "limited.png";
     RunResult const run = Render(args, limited);
     ASSERT_EQ(run.exit_code, 0) << run.err;
