@@ -231,6 +231,9 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
     } catch (platform::Exception const& e) {
         file.reset();
         Fail(RenderStatus::CannotWrite, output + ": " + e.what() + (output != "-" ? OldOutputNote(output) : ""));
+    } catch (std::bad_alloc const&) {
+        file.reset();
+        Fail(RenderStatus::Failure, output + ": out of memory" + (output != "-" ? OldOutputNote(output) : ""));
     }
 }
 

@@ -13,7 +13,9 @@
 #include <memory>
 #include <optional>
 #include <png.h>
+#include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <zlib.h>
@@ -124,7 +126,10 @@ Deflated Deflate(Buffer raw, bool first, bool last)
     d.last = last;
     d.adler = isal_adler32(1, raw.data.get(), raw.size);
     d.raw_length = raw.size;
-    isal_zstream z;
+    // Zeroed first: isal_deflate_stateless_init leaves some of the state as
+    // it finds it, and a stack that held other things deflated the last two
+    // stretches of the full map five times larger.
+    isal_zstream z {};
     isal_deflate_stateless_init(&z);
     Buffer const level_buffer = SetLevel(z);
     z.end_of_stream = last ? 1 : 0;
@@ -140,13 +145,30 @@ Deflated Deflate(Buffer raw, bool first, bool last)
     return d;
 }
 
+// Deflated on a thread of its own, or where none can be started (a limit on
+// the user's processes or on address space) on the calling thread when the
+// future is asked for it. The job is copied, never moved, into the thread's
+// state: what it holds is still there when the thread cannot start.
+template<typename Job>
+auto OnAThreadIfAny(Job const& job) -> std::future<decltype(job())>
+{
+    try {
+        return std::async(std::launch::async, job);
+    } catch (std::system_error const&) {
+        return std::async(std::launch::deferred, job);
+    }
+}
+
 // The whole image data of a picture of one stretch (a thumbnail) drawn in
 // several bands, deflated as one stream on a worker as the rows come and
 // written by it as IDAT chunks as they are deflated: the next band is drawn
 // while the last is deflated and written, each on its own core, and once the
 // last band is drawn only its own bytes are left to deflate and write. The
 // worker reads no row before Rows says it is there, and nothing else writes
-// the PNG from its start to End.
+// the PNG from its start to End. Where no thread can be started, each band
+// is deflated and written as it is given, on the drawing thread: the same
+// image data, in a chunk or more per band, as the worker writes it when it
+// keeps pace.
 class StreamedStretch {
 public:
     // Writes one IDAT chunk; raises on failure.
@@ -156,8 +178,19 @@ public:
         : raw_(raw)
         , length_(length)
         , write_(std::move(write))
-        , done_(std::async(std::launch::async, &StreamedStretch::Run, this))
+        , out_(OutSize)
     {
+        // Made ready here, before the worker starts, and used by it alone
+        // after.
+        isal_deflate_init(&z_);
+        level_buffer_ = SetLevel(z_);
+        z_.flush = NO_FLUSH;
+        PutZlibHeader(out_);
+        try {
+            done_ = std::async(std::launch::async, &StreamedStretch::Run, this);
+        } catch (std::system_error const&) {
+            // No worker: Rows deflates.
+        }
     }
 
     // Dropped before all its rows came (the drawing failed), the worker is
@@ -176,6 +209,10 @@ public:
     // The first bytes of the stretch are filled; at its length it ends.
     void Rows(size_t bytes)
     {
+        if (!done_.valid()) {
+            Take(bytes);
+            return;
+        }
         ready_.store(bytes);
         ready_.notify_one();
     }
@@ -185,7 +222,8 @@ public:
     void End()
     {
         ended_ = true;
-        done_.get();
+        if (done_.valid())
+            done_.get();
     }
 
 private:
@@ -194,42 +232,45 @@ private:
     // and whatever a band gave once it is deflated.
     static constexpr size_t OutSize = size_t(64) * 1024;
 
+    // The worker: each band as it comes, until the last or until abandoned.
     void Run()
     {
-        isal_zstream z;
-        isal_deflate_init(&z);
-        Buffer const level_buffer = SetLevel(z);
-        z.flush = NO_FLUSH;
-        Buffer out(OutSize);
-        PutZlibHeader(out);
-        uint32_t adler = 1;
-        for (size_t done = 0; done < length_;) {
-            ready_.wait(done);
+        while (taken_ < length_) {
+            ready_.wait(taken_);
             size_t const ready = ready_.load();
             if (ready == Abandoned)
                 return;
-            adler = isal_adler32(adler, raw_ + done, ready - done);
-            z.next_in = const_cast<uint8_t*>(raw_ + done);
-            z.avail_in = uint32_t(ready - done);
-            z.end_of_stream = ready == length_ ? 1 : 0;
-            // Until the band is taken, and at the end until the stream is.
-            do {
-                z.next_out = out.data.get() + out.size;
-                z.avail_out = uint32_t(OutSize - out.size);
-                if (isal_deflate(&z) != COMP_OK)
-                    throw platform::Exception("PNG encoder: deflate failed");
-                out.size = OutSize - z.avail_out;
-                if (out.size == OutSize)
-                    WriteOut(out);
-            } while (z.avail_in > 0 || (z.end_of_stream && z.internal_state.state != ZSTATE_END));
-            done = ready;
-            if (done < length_)
-                WriteOut(out);
+            Take(ready);
         }
-        if (out.size + ZlibTrailerSize > OutSize)
-            WriteOut(out);
-        PutZlibTrailer(out, adler);
-        WriteOut(out);
+    }
+
+    // Deflates and writes the stretch's bytes up to ready; at its length,
+    // the stream's end too.
+    void Take(size_t ready)
+    {
+        adler_ = isal_adler32(adler_, raw_ + taken_, ready - taken_);
+        z_.next_in = const_cast<uint8_t*>(raw_ + taken_);
+        z_.avail_in = uint32_t(ready - taken_);
+        z_.end_of_stream = ready == length_ ? 1 : 0;
+        // Until the band is taken, and at the end until the stream is.
+        do {
+            z_.next_out = out_.data.get() + out_.size;
+            z_.avail_out = uint32_t(OutSize - out_.size);
+            if (isal_deflate(&z_) != COMP_OK)
+                throw platform::Exception("PNG encoder: deflate failed");
+            out_.size = OutSize - z_.avail_out;
+            if (out_.size == OutSize)
+                WriteOut(out_);
+        } while (z_.avail_in > 0 || (z_.end_of_stream && z_.internal_state.state != ZSTATE_END));
+        taken_ = ready;
+        if (taken_ < length_) {
+            WriteOut(out_);
+            return;
+        }
+        if (out_.size + ZlibTrailerSize > OutSize)
+            WriteOut(out_);
+        PutZlibTrailer(out_, adler_);
+        WriteOut(out_);
     }
 
     void WriteOut(Buffer& out)
@@ -242,9 +283,41 @@ private:
     uint8_t const* raw_;
     size_t length_;
     ChunkWriter write_;
+    isal_zstream z_ {};
+    Buffer level_buffer_;           // the working memory of z_'s level
+    Buffer out_;                    // deflated bytes not yet written
+    uint32_t adler_ = 1;            // of the raw bytes taken
+    size_t taken_ = 0;              // raw bytes deflated
     std::atomic<size_t> ready_ = 0; // bytes of the stretch filled, or Abandoned
     bool ended_ = false;
-    std::future<void> done_;
+    std::future<void> done_; // the worker's; none where it could not start
+};
+
+// libpng's write and info structures, freed together whatever happens. The
+// structures are made in a delegating constructor's body: once the delegated
+// one has returned the owner exists, and a failure there still frees what
+// was made.
+struct PngStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    PngStructs(void* error_owner, png_error_ptr on_error, png_error_ptr on_warning)
+        : PngStructs()
+    {
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error_owner, on_error, on_warning);
+        if (png)
+            info = png_create_info_struct(png);
+        if (!png || !info)
+            throw std::bad_alloc();
+    }
+
+    ~PngStructs() { png_destroy_write_struct(&png, &info); }
+
+    PngStructs(PngStructs const&) = delete;
+    PngStructs& operator=(PngStructs const&) = delete;
+
+private:
+    PngStructs() = default;
 };
 
 // PNG through libpng: libpng writes the signature, the header and every
@@ -258,25 +331,17 @@ class PngEncoder final : public PictureEncoder {
 public:
     PngEncoder(int width, int height, ByteSink& sink)
         : sink_(sink)
+        , height_(size_t(height))
         , row_bytes_(1 + size_t(width) * 3)
         , in_flight_(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4))
+        , structs_(this, OnError, OnWarning)
+        , png_(structs_.png)
     {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
-        if (png_)
-            info_ = png_create_info_struct(png_);
-        if (!png_ || !info_) {
-            png_destroy_write_struct(&png_, &info_);
-            throw std::bad_alloc();
-        }
         png_set_write_fn(png_, this, Put, nullptr);
-        png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (!WriteInfo(png_, info_)) {
-            // Thrown from here, the encoder is never destroyed: its libpng
-            // structures go first.
-            png_destroy_write_struct(&png_, &info_);
+        png_set_IHDR(png_, structs_.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+            PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (!WriteInfo(png_, structs_.info))
             Raise();
-        }
         // A stretch of whole rows, about 1 MiB.
         stretch_rows_ = std::max<size_t>(1, (size_t(1) << 20) / row_bytes_);
         raw_ = Buffer(std::min<size_t>(stretch_rows_, size_t(height)) * row_bytes_);
@@ -284,20 +349,22 @@ public:
         one_stretch_ = rows_left_ <= stretch_rows_;
     }
 
-    // Stretches still being deflated own their buffers, and their futures
-    // wait for them as the queue goes; one that was to be deflated when
-    // written is dropped undone. A stream's worker may still be writing
-    // chunks: it is stopped before libpng's structures go.
-    ~PngEncoder() override
-    {
-        stream_.reset();
-        png_destroy_write_struct(&png_, &info_);
-    }
+    // The members go in reverse order: a stream's worker, which may still be
+    // writing chunks, is stopped first; stretches still being deflated own
+    // their buffers, and their futures wait for them as the queue goes (one
+    // that was to be deflated when written is dropped undone); libpng's
+    // structures go last.
+    ~PngEncoder() override = default;
+
+    PngEncoder(PngEncoder const&) = delete;
+    PngEncoder& operator=(PngEncoder const&) = delete;
 
     bool BottomUp() const override { return false; }
 
     void Band(TBitmap const& band) override
     {
+        if (size_t(band.Height()) > rows_left_)
+            throw platform::Exception("PNG encoder: given more rows than the picture's " + std::to_string(height_));
         for (int y = 0; y < band.Height(); ++y) {
             // The bitmap holds blue, green, red; PNG wants red first.
             uint8_t const* in = band.Row(y);
@@ -320,8 +387,13 @@ public:
             stream_->Rows(raw_.size);
     }
 
+    // Before every row has been given it fails at once: a stream's worker
+    // would wait for them for ever, and the picture would lack them.
     void Finish() override
     {
+        if (rows_left_ > 0)
+            throw platform::Exception("PNG encoder: finished with " + std::to_string(height_ - rows_left_) + " of "
+                + std::to_string(height_) + " rows given");
         if (stream_)
             stream_->End();
         while (!queue_.empty())
@@ -339,8 +411,9 @@ private:
         // when it is written: a thread of its own would cost more than it
         // saves. Given in several bands, it is streamed.
         bool const alone = last && !submitted_;
-        queue_.push_back(
-            std::async(alone ? std::launch::deferred : std::launch::async, Deflate, std::move(raw_), !submitted_, last));
+        auto const raw = std::make_shared<Buffer>(std::move(raw_));
+        auto const job = [raw, first = !submitted_, last] { return Deflate(std::move(*raw), first, last); };
+        queue_.push_back(alone ? std::async(std::launch::deferred, job) : OnAThreadIfAny(job));
         submitted_ = true;
         if (!last)
             raw_ = Buffer(std::min(stretch_rows_, rows_left_) * row_bytes_);
@@ -373,15 +446,25 @@ private:
 
     static void OnWarning(png_structp, png_const_charp) { }
 
-    // An error of the sink is kept and raised again once libpng has returned.
+    // libpng is left by its longjmp, which must not leave a handler (the
+    // exception it handles would stay caught for ever): the sink's error is
+    // kept, the handler left, and then libpng told.
     static void Put(png_structp png, png_bytep data, size_t length)
     {
-        PngEncoder& self = *static_cast<PngEncoder*>(png_get_io_ptr(png));
-        try {
-            self.sink_.Write({ data, length });
-        } catch (...) {
-            self.sink_error_ = std::current_exception();
+        if (!static_cast<PngEncoder*>(png_get_io_ptr(png))->Write({ data, length }))
             png_error(png, "write failed");
+    }
+
+    // False when the sink failed; its error is raised again once libpng has
+    // returned.
+    bool Write(std::span<uint8_t const> bytes) noexcept
+    {
+        try {
+            sink_.Write(bytes);
+            return true;
+        } catch (...) {
+            sink_error_ = std::current_exception();
+            return false;
         }
     }
 
@@ -393,20 +476,21 @@ private:
     }
 
     ByteSink& sink_;
+    size_t height_;
     size_t row_bytes_;
     size_t in_flight_;
     size_t stretch_rows_ = 1;
     size_t rows_left_ = 0;
     bool one_stretch_ = false;
-    bool submitted_ = false; // a stretch has gone to be deflated
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
+    bool submitted_ = false;        // a stretch has gone to be deflated
+    std::string message_;           // libpng's, set before its longjmp
+    std::exception_ptr sink_error_; // the sink's, set before libpng is told
+    PngStructs structs_;
+    png_structp png_;
     Buffer raw_; // the stretch being filled
     std::deque<std::future<Deflated>> queue_;
     std::optional<StreamedStretch> stream_; // of a picture of one stretch given in several bands
     uLong adler_ = 1;                       // of the raw bytes written so far (the empty checksum is 1)
-    std::string message_;
-    std::exception_ptr sink_error_;
 };
 
 }

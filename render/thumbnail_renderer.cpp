@@ -90,7 +90,13 @@ public:
             int const bottom = std::min(top + band_height_, height);
             most = std::max(most, LevelEnd(bottom) - rows_.from[size_t(top)]);
         }
-        level_ = std::make_unique_for_overwrite<LinearColour[]>(size_t(most) * size_t(level_width_));
+        // A band of many thumbnail rows takes at most level_rows and the two
+        // it shares with its neighbours. A band of one row may take many
+        // more (8760 of them for a thumbnail one pixel high of the full
+        // picture): its level rows are then drawn and weighted down a part
+        // at a time, so that memory stays that of a band of many.
+        level_rows_ = std::min(most, level_rows + 2);
+        level_ = std::make_unique_for_overwrite<LinearColour[]>(size_t(level_rows_) * size_t(level_width_));
         // One level row weighted down, with two spare pixels of 0 past it.
         down_.assign(size_t(level_width_ + 2) * 3, 0.0f);
         across_.resize(size_t(width) * 3);
@@ -118,10 +124,15 @@ public:
     {
         int const first = rows_.from[size_t(top)];
         int const end = LevelEnd(bottom);
+        if (end - first > level_rows_) {
+            for (int y = top; y < bottom; ++y)
+                DrawRowInParts(y, band.MutableRow(y - top));
+            return;
+        }
         DrawLevel(first, end);
 
         for (int y = top; y < bottom; ++y) {
-            WeighDown(y, first);
+            WeighDown(y, first, 0, rows_.Count(y));
             WeighAcross(band.MutableRow(y - top));
         }
     }
@@ -146,8 +157,24 @@ private:
         return uint8_t(v < 255.0f ? v : 255.0f);
     }
 
-    // Thumbnail row y's level rows, weighted down into down_.
-    void WeighDown(int y, int first)
+    // Thumbnail row y taken from more level rows than level_ holds: they
+    // are drawn level_rows_ at a time and added in the order a whole band
+    // adds them, so that the sums are the same to the last bit.
+    void DrawRowInParts(int y, uint8_t* out)
+    {
+        int const from = rows_.from[size_t(y)], count = rows_.Count(y);
+        for (int k = 0; k < count; k += level_rows_) {
+            int const k_end = std::min(count, k + level_rows_);
+            DrawLevel(from + k, from + k_end);
+            WeighDown(y, from + k, k, k_end);
+        }
+        WeighAcross(out);
+    }
+
+    // Thumbnail row y's level rows [k_begin, k_end), whose first level row
+    // is level_'s first, weighted down into down_: the first of the row's
+    // level rows starts the sum, the others add to it.
+    void WeighDown(int y, int first, int k_begin, int k_end)
     {
         size_t const floats = size_t(level_width_) * 3;
         float* __restrict sum = down_.data();
@@ -155,10 +182,13 @@ private:
         auto level_row = [&](int k) {
             return Floats(&level_[size_t(rows_.from[size_t(y)] + k - first) * size_t(level_width_)]);
         };
-        float const* __restrict in = level_row(0);
-        for (size_t i = 0; i < floats; ++i)
-            sum[i] = in[i] * w[0];
-        for (int k = 1; k < rows_.Count(y); ++k) {
+        if (k_begin == 0) {
+            float const* __restrict in = level_row(0);
+            for (size_t i = 0; i < floats; ++i)
+                sum[i] = in[i] * w[0];
+            k_begin = 1;
+        }
+        for (int k = k_begin; k < k_end; ++k) {
             float const* __restrict more = level_row(k);
             float const weight = w[k];
             for (size_t i = 0; i < floats; ++i)
@@ -380,7 +410,8 @@ private:
     std::vector<std::array<float, 3>> column_taps_; // of each pixel, where none takes more than three
     std::vector<float> across_;                     // a thumbnail row before it is rounded
     int band_height_ = 1;
-    std::unique_ptr<LinearColour[]> level_; // the level rows of a band
+    int level_rows_ = 1;                    // that level_ holds
+    std::unique_ptr<LinearColour[]> level_; // the level rows of a band, or part of a row's
     std::vector<float> down_;               // one level row, weighted down
     std::vector<std::vector<LinearColour>> tiles_ = std::vector<std::vector<LinearColour>>(size_t(4) * 256);
     std::array<SpriteSquares, 256> sprites_; // by object id; empty until first drawn

@@ -2,14 +2,21 @@
 // band, many bands of a picture small enough to be deflated as it comes, a
 // picture of several stretches) decodes with ImageMagick to the pixels
 // given; an encoder dropped halfway, as when the drawing fails, stops its
-// deflating and does not end the picture.
+// deflating and does not end the picture; a sink that fails, wherever it
+// fails, has its own error raised and leaves nothing caught; finished before
+// all its rows came, the encoder fails at once.
 #include "image/picture_encoder.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -99,5 +106,128 @@ TEST(PngEncoder, DroppedHalfwayStopsWithoutEndingThePicture)
         EXPECT_EQ(sink.bytes.find("IEND"), std::string::npos) << bands_given << " bands given";
     }
 }
+
+// A sink that takes fail_at bytes and then fails with an error of its own.
+struct SinkFull : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct FailingSink final : image::ByteSink {
+    size_t fail_at;
+    std::string bytes;
+
+    explicit FailingSink(size_t at)
+        : fail_at(at)
+    {
+    }
+
+    void Write(std::span<uint8_t const> b) override
+    {
+        if (bytes.size() + b.size() > fail_at)
+            throw SinkFull("the sink is full");
+        bytes.append(reinterpret_cast<char const*>(b.data()), b.size());
+    }
+};
+
+struct Failure {
+    char const* name;
+    int width, height, band_height;
+    long fail_at; // bytes taken; negative: counted back from the whole picture's end
+};
+
+void PrintTo(Failure const& f, std::ostream* out) { *out << f.name; }
+
+class FailingSinks : public testing::TestWithParam<Failure> { };
+
+// The sink's own error comes out of the encoder (from making it, from a
+// band, or from Finish), nothing is written past the failure, and, once the test's
+// handler is left, no exception is still being handled: the encoder left
+// the handler in which it kept the sink's error before libpng jumped.
+TEST_P(FailingSinks, RaiseTheSinksErrorAndLeaveNothingCaught)
+{
+    Failure const& f = GetParam();
+    Picture const picture = Pattern(f.width, f.height);
+    auto encode = [&](image::ByteSink& sink) {
+        auto encoder = image::MakePngEncoder(f.width, f.height, sink);
+        image::EncodeInBands(f.width, f.height, f.band_height, *encoder,
+            [&](image::TBitmap& band, int top) { DrawFrom(picture, band, top); });
+    };
+    StringSink whole;
+    encode(whole);
+    size_t const fail_at = f.fail_at >= 0 ? size_t(f.fail_at) : whole.bytes.size() - size_t(-f.fail_at);
+
+    FailingSink sink(fail_at);
+    std::string raised = "nothing";
+    try {
+        encode(sink);
+    } catch (SinkFull const& e) {
+        raised = e.what();
+    } catch (std::exception const& e) {
+        raised = std::string("another error: ") + e.what();
+    }
+    EXPECT_EQ(raised, "the sink is full");
+    EXPECT_EQ(std::current_exception(), nullptr) << "an exception is still being handled";
+    EXPECT_LE(sink.bytes.size(), fail_at);
+    EXPECT_LT(sink.bytes.size(), whole.bytes.size()) << "the picture was ended";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(PngEncoder, FailingSinks, testing::Values(
+    Failure { "at_the_signature",             320, 320, 46, 0 },
+    Failure { "at_the_header",                320, 320, 46, 20 },
+    Failure { "mid_stream_of_several_stretches", 700, 1100, 64, 400000 },
+    Failure { "mid_stream_of_one_streamed",   320, 320, 46, 60000 },
+    Failure { "at_the_end",                   700, 1100, 64, -1 },
+    Failure { "at_the_end_of_one_streamed",   320, 320, 46, -1 }),
+    [](testing::TestParamInfo<Failure> const& info) { return std::string(info.param.name); });
+// clang-format on
+
+struct Unfinished {
+    char const* name;
+    int width, height, band_height, bands_given;
+};
+
+void PrintTo(Unfinished const& u, std::ostream* out) { *out << u.name; }
+
+class FinishedEarly : public testing::TestWithParam<Unfinished> { };
+
+// Finish before every row came raises at once, and the encoder then goes.
+// Run in a child, which an alarm ends should Finish wait for rows that
+// never come: the deadline only detects that failure.
+TEST_P(FinishedEarly, RaisesAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Unfinished const& u = GetParam();
+    auto finish_early = [&] {
+        ::alarm(60);
+        Picture const picture = Pattern(u.width, u.height);
+        bool raised = false;
+        {
+            StringSink sink;
+            auto encoder = image::MakePngEncoder(u.width, u.height, sink);
+            image::TBitmap band;
+            band.SetSize(u.width, u.band_height);
+            for (int i = 0; i < u.bands_given; ++i) {
+                DrawFrom(picture, band, i * u.band_height);
+                encoder->Band(band);
+            }
+            try {
+                encoder->Finish();
+            } catch (std::exception const&) {
+                raised = true;
+            }
+        }
+        std::_Exit(raised ? 0 : 1);
+    };
+    EXPECT_EXIT(finish_early(), testing::ExitedWithCode(0), "") << "1: Finish returned; killed by SIGALRM: it waited";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(PngEncoder, FinishedEarly, testing::Values(
+    Unfinished { "one_streamed_stretch",  320, 320, 46, 3 },
+    Unfinished { "no_band_given",         320, 320, 46, 0 },
+    Unfinished { "several_stretches",     700, 1100, 64, 5 }),
+    [](testing::TestParamInfo<Unfinished> const& info) { return std::string(info.param.name); });
+// clang-format on
 
 }

@@ -229,7 +229,7 @@ std::vector<Failure> Failures()
         { "output a folder", { "$/good.map", "-o", "$/sub.png" }, 5, "$/sub.png: cannot create the file: it is a folder" },
         { "output the map", { "$/good.map", "-o", "$/good.map", "--format", "bmp" }, 5, "$/good.map: is the map file itself" },
         { "disk full", { full, "-o", "$/big.bmp" }, 5, "Unable to write file \"$/big.bmp\": File too large", small_files },
-        { "memory", { full, "--format", "webp", "-o", "$/big.webp" }, 1, "out of memory", little_memory },
+        { "memory", { full, "--format", "webp", "-o", "$/big.webp" }, 1, "$/big.webp: out of memory", little_memory },
     };
 }
 

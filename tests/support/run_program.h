@@ -10,6 +10,7 @@ struct RunResult {
     int signal = 0;
     std::string out;
     std::string err;
+    long max_resident_kib = 0; // the program's peak resident memory, as the kernel counted it
 };
 
 struct RunOptions {
