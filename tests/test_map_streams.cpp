@@ -5,7 +5,9 @@
 // map, leaves the map as it was; a standard output left non-blocking is
 // waited on, not given up.
 #include "tests/support/map_file.h"
+#include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
+#include "tests/support/system_call_follower.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +27,6 @@
 using namespace testing_support;
 
 namespace {
-
-std::string Example(std::string const& name) { return std::string(SOURCE_DIR) + "/examples/" + name + ".map"; }
-
-RunResult Render(std::vector<std::string> args, RunOptions const& options = {})
-{
-    args.insert(args.begin(), RENDER_BINARY);
-    return RunProgram(RENDER_BINARY, args, options);
-}
 
 // Runs a bash script in the folder: $0 is the program, then the arguments.
 RunResult Shell(TempDir const& dir, std::string const& script, std::string const& program, std::vector<std::string> const& args)
@@ -233,33 +227,24 @@ INSTANTIATE_TEST_SUITE_P(MapStreams, RenderOntoTheMap,
 // it ends, with its wait status.
 std::optional<int> FollowUntilItWaitsToWrite(pid_t pid)
 {
-    int status = 0;
-    ::waitpid(pid, &status, 0); // its stop before it starts
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    bool entering = true; // a system call stops the process on entry, then on exit
-    for (;;) {
-        ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
-        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
-            return status;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80))
-            continue; // the SIGTRAP of execve
-        if (entering) {
-            user_regs_struct regs {};
-            ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
-            if (regs.orig_rax == SYS_poll || regs.orig_rax == SYS_ppoll) {
-                // The first pollfd, read from the run's memory.
-                pollfd first {};
-                int const memory = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
-                bool const got = ::pread(memory, &first, sizeof first, off_t(regs.rdi)) == ssize_t(sizeof first);
-                ::close(memory);
-                if (got && first.fd == STDOUT_FILENO && (first.events & POLLOUT)) {
-                    ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
-                    return std::nullopt;
-                }
-            }
-        }
-        entering = !entering;
-    }
+    int ended = 0;
+    bool const waits = FollowSystemCalls(
+        pid,
+        [&](user_regs_struct const& regs, bool entering) {
+            if (!entering || (regs.orig_rax != SYS_poll && regs.orig_rax != SYS_ppoll))
+                return false;
+            // The first pollfd, read from the run's memory.
+            pollfd first {};
+            int const memory = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+            bool const got = ::pread(memory, &first, sizeof first, off_t(regs.rdi)) == ssize_t(sizeof first);
+            ::close(memory);
+            if (!got || first.fd != STDOUT_FILENO || !(first.events & POLLOUT))
+                return false;
+            ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+            return true;
+        },
+        &ended);
+    return waits ? std::nullopt : std::optional<int>(ended);
 }
 #endif
 

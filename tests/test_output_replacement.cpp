@@ -5,6 +5,7 @@
 // failure names its real cause and says when the old file is still there.
 #include "platform/temporary_files.h"
 #include "tests/support/map_file.h"
+#include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,13 +54,6 @@ void Age(std::string const& path, int seconds)
     times[0].tv_sec -= seconds;
     times[1] = times[0];
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
-
-RunResult Render(std::vector<std::string> const& args, RunOptions const& options = {})
-{
-    std::vector<std::string> argv = { RENDER_BINARY };
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(RENDER_BINARY, argv, options);
 }
 
 // One folder as a run finds it: temporaries in the writing folder, who

@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -107,12 +109,14 @@ TEST(PngEncoder, DroppedHalfwayStopsWithoutEndingThePicture)
     }
 }
 
-// A sink that takes fail_at bytes and then fails with an error of its own.
+// A sink that takes fail_at bytes, or everything before the write that
+// ends the picture (its IEND chunk), and then fails with an error of its own.
 struct SinkFull : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 struct FailingSink final : image::ByteSink {
+    static constexpr size_t AtTheEnd = SIZE_MAX;
     size_t fail_at;
     std::string bytes;
 
@@ -123,7 +127,8 @@ struct FailingSink final : image::ByteSink {
 
     void Write(std::span<uint8_t const> b) override
     {
-        if (bytes.size() + b.size() > fail_at)
+        std::string_view const piece(reinterpret_cast<char const*>(b.data()), b.size());
+        if (bytes.size() + b.size() > fail_at || (fail_at == AtTheEnd && piece.find("IEND") != std::string_view::npos))
             throw SinkFull("the sink is full");
         bytes.append(reinterpret_cast<char const*>(b.data()), b.size());
     }
@@ -132,7 +137,7 @@ struct FailingSink final : image::ByteSink {
 struct Failure {
     char const* name;
     int width, height, band_height;
-    long fail_at; // bytes taken; negative: counted back from the whole picture's end
+    long fail_at; // bytes taken; -1: all but the picture's end (a streamed picture's size varies with timing)
 };
 
 void PrintTo(Failure const& f, std::ostream* out) { *out << f.name; }
@@ -152,9 +157,7 @@ TEST_P(FailingSinks, RaiseTheSinksErrorAndLeaveNothingCaught)
         image::EncodeInBands(f.width, f.height, f.band_height, *encoder,
             [&](image::TBitmap& band, int top) { DrawFrom(picture, band, top); });
     };
-    StringSink whole;
-    encode(whole);
-    size_t const fail_at = f.fail_at >= 0 ? size_t(f.fail_at) : whole.bytes.size() - size_t(-f.fail_at);
+    size_t const fail_at = f.fail_at >= 0 ? size_t(f.fail_at) : FailingSink::AtTheEnd;
 
     FailingSink sink(fail_at);
     std::string raised = "nothing";
@@ -168,7 +171,7 @@ TEST_P(FailingSinks, RaiseTheSinksErrorAndLeaveNothingCaught)
     EXPECT_EQ(raised, "the sink is full");
     EXPECT_EQ(std::current_exception(), nullptr) << "an exception is still being handled";
     EXPECT_LE(sink.bytes.size(), fail_at);
-    EXPECT_LT(sink.bytes.size(), whole.bytes.size()) << "the picture was ended";
+    EXPECT_EQ(sink.bytes.find("IEND"), std::string::npos) << "the picture was ended";
 }
 
 // clang-format off

@@ -4,6 +4,7 @@
 // standard error naming the file and the cause, leaving no file behind.
 #include "tests/support/case_name.h"
 #include "tests/support/map_file.h"
+#include "tests/support/render_command.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
@@ -21,14 +22,6 @@ using render_test::FirstDifference;
 using render_test::Picture;
 
 namespace {
-
-std::string Example(std::string const& name) { return std::string(SOURCE_DIR) + "/examples/" + name + ".map"; }
-
-RunResult Render(std::vector<std::string> args, RunOptions const& options = {})
-{
-    args.insert(args.begin(), RENDER_BINARY);
-    return RunProgram(RENDER_BINARY, args, options);
-}
 
 // tilescribe's own picture of the rectangle.
 std::string TilescribeBmp(TempDir const& dir, std::string const& map, std::string const& trees, std::vector<std::string> const& rect)

@@ -3,6 +3,7 @@
 // kernel's own count of the run's peak); where no second thread can be
 // started the picture is still written, the same pixels; where memory runs
 // out, the message names the file and no file is left.
+#include "tests/support/render_command.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
@@ -22,14 +23,6 @@ using render_test::DecodeWithImageMagick;
 using render_test::FirstDifference;
 
 namespace {
-
-std::string Example(std::string const& name) { return std::string(SOURCE_DIR) + "/examples/" + name + ".map"; }
-
-RunResult Render(std::vector<std::string> args, RunOptions const& options = {})
-{
-    args.insert(args.begin(), RENDER_BINARY);
-    return RunProgram(RENDER_BINARY, args, options);
-}
 
 constexpr long MemoryBoundKib = 64L * 1024;
 

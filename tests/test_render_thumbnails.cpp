@@ -3,6 +3,7 @@
 // ImageMagick to at least 32 dB PSNR, and their sizes follow --fit, --size
 // and --scale, and they are the same whichever end their bands are counted
 // from. The full pictures' memory stays small whatever their size.
+#include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
@@ -14,14 +15,6 @@
 using namespace testing_support;
 
 namespace {
-
-std::string Example(std::string const& name) { return std::string(SOURCE_DIR) + "/examples/" + name + ".map"; }
-
-RunResult Render(std::vector<std::string> args, RunOptions const& options = {})
-{
-    args.insert(args.begin(), RENDER_BINARY);
-    return RunProgram(RENDER_BINARY, args, options);
-}
 
 double Psnr(std::string const& a, std::string const& b)
 {

@@ -5,6 +5,7 @@
 #include "tests/support/bind_mount.h"
 #include "tests/support/map_file.h"
 #include "tests/support/run_program.h"
+#include "tests/support/system_call_follower.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -63,33 +64,19 @@ pid_t Start(std::vector<std::string> const& args, bool traced = false)
 }
 
 #if defined(__x86_64__)
-// Follows a process that Start traced from one system call to the next, and
-// kills it as it enters a rename, before the rename is made. False when it
-// ended without one.
+// Follows a process that Start traced, and kills it as it enters a rename,
+// before the rename is made. False when it ended without one.
 bool KillAtRename(pid_t pid)
 {
-    int status = 0;
-    ::waitpid(pid, &status, 0); // its stop before it starts
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    bool entering = true; // a system call stops the process on entry, then on exit
-    for (;;) {
-        ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
-        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
+    return FollowSystemCalls(pid, [&](user_regs_struct const& regs, bool entering) {
+        long const call = long(regs.orig_rax);
+        if (!entering || (call != SYS_rename && call != SYS_renameat && call != SYS_renameat2))
             return false;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80))
-            continue; // the SIGTRAP of execve, and no other signal is sent
-        if (entering) {
-            user_regs_struct regs {};
-            ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
-            long const call = long(regs.orig_rax);
-            if (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                return true;
-            }
-        }
-        entering = !entering;
-    }
+        int status = 0;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return true;
+    });
 }
 
 // Follows a process that Start traced, and kills it as it enters its second
@@ -97,35 +84,25 @@ bool KillAtRename(pid_t pid)
 // of the picture written. False when it ended before.
 bool KillMidWrite(pid_t pid)
 {
-    int status = 0;
-    ::waitpid(pid, &status, 0); // its stop before it starts
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    bool entering = true;
     bool opening_unnamed = false;
     long unnamed = -1;
     int writes = 0;
-    for (;;) {
-        ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
-        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))
-            return false;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80))
-            continue;
-        user_regs_struct regs {};
-        ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+    return FollowSystemCalls(pid, [&](user_regs_struct const& regs, bool entering) {
         long const call = long(regs.orig_rax);
-        if (entering) {
-            opening_unnamed = call == SYS_openat && (regs.rdx & O_TMPFILE) == O_TMPFILE;
-            bool const writing = call == SYS_write || call == SYS_writev || call == SYS_pwrite64;
-            if (writing && long(regs.rdi) == unnamed && ++writes == 2) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                return true;
-            }
-        } else if (opening_unnamed && long(regs.rax) >= 0) {
-            unnamed = long(regs.rax);
+        if (!entering) {
+            if (opening_unnamed && long(regs.rax) >= 0)
+                unnamed = long(regs.rax);
+            return false;
         }
-        entering = !entering;
-    }
+        opening_unnamed = call == SYS_openat && (regs.rdx & O_TMPFILE) == O_TMPFILE;
+        bool const writing = call == SYS_write || call == SYS_writev || call == SYS_pwrite64;
+        if (!writing || long(regs.rdi) != unnamed || ++writes != 2)
+            return false;
+        int status = 0;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return true;
+    });
 }
 #endif
 
