@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, Sweep,
             } },
         SweepCase { "OtherNamesStay",
             [](std::string const& f, int&) {
-                std::set<std::string> const others = { Writing + "/notes.txt", Writing + "/x-1-0",
+                std::set<std::string> others = { Writing + "/notes.txt", Writing + "/x-1-0",
                     Writing + "/" + platform::ThisSystemToken() + "-" + std::to_string(DeadWriter) };
                 for (auto const& name : others) {
                     WriteFile(f + "/" + name, "another program's");
