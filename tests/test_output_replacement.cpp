@@ -7,6 +7,7 @@
 #include "tests/support/map_file.h"
 #include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -166,13 +167,23 @@ TEST(Sweep, NeverTakesTheMap)
         (std::set<std::string> { Writing + "/", Temporary(platform::ThisSystemToken(), DeadWriter), "out.png" }));
 }
 
+// A run followed by strace: LeakSanitizer cannot check a traced process,
+// and would end it with an error of its own.
+RunOptions UnderStrace()
+{
+    RunOptions options;
+    if (AddressSanitizer)
+        options.set_env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return options;
+}
+
 // The folders a run lists, as strace -y names them.
 std::vector<std::string> FoldersListed(std::vector<std::string> const& args)
 {
     TempDir trace;
     std::vector<std::string> argv = { "strace", "-f", "-y", "-qq", "-e", "trace=getdents64,getdents", "-o", trace / "calls" };
     argv.insert(argv.end(), args.begin(), args.end());
-    RunResult const r = RunProgram("/usr/bin/strace", argv);
+    RunResult const r = RunProgram("/usr/bin/strace", argv, UnderStrace());
     EXPECT_EQ(r.exit_code, 0) << r.err;
     std::vector<std::string> folders;
     std::ifstream calls(trace / "calls");
@@ -229,7 +240,8 @@ TEST(Sweep, NeverWritesInAWritingFolderOthersCouldSwapFilesIn)
     TempDir trace;
     RunResult const r = RunProgram("/usr/bin/strace",
         { "strace", "-f", "-y", "-qq", "-e", "trace=linkat,openat,renameat,renameat2", "-o", trace / "calls", RENDER_BINARY,
-            "--region=0,0,2,2", "-o", dir / "out.png", dir / "map.map" });
+            "--region=0,0,2,2", "-o", dir / "out.png", dir / "map.map" },
+        UnderStrace());
 
     EXPECT_EQ(r.exit_code, 0) << r.err;
     std::string const calls = ReadFile(trace / "calls");
