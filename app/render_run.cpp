@@ -150,10 +150,10 @@ std::string CreationCause(std::string const& name, int error_number)
 }
 
 // A failed run leaves an old output as it was; the message says so, lest
-// its picture pass for this run's.
+// its picture pass for this run's. Standard output has none.
 std::string OldOutputNote(std::string const& name)
 {
-    return platform::RegularFileSize(name) >= 0 ? "; the old file is still there" : "";
+    return name != "-" && platform::RegularFileSize(name) >= 0 ? "; the old file is still there" : "";
 }
 
 std::unique_ptr<render::FileSink> OpenFile(std::string const& name)
@@ -227,13 +227,13 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
             file->Commit();
     } catch (platform::EFCreateError const& e) {
         file.reset(); // its temporary goes before the old output is looked for
-        Fail(RenderStatus::CannotWrite, e.what() + (output != "-" ? OldOutputNote(output) : ""));
+        Fail(RenderStatus::CannotWrite, e.what() + OldOutputNote(output));
     } catch (platform::Exception const& e) {
         file.reset();
-        Fail(RenderStatus::CannotWrite, output + ": " + e.what() + (output != "-" ? OldOutputNote(output) : ""));
+        Fail(RenderStatus::CannotWrite, output + ": " + e.what() + OldOutputNote(output));
     } catch (std::bad_alloc const&) {
         file.reset();
-        Fail(RenderStatus::Failure, output + ": out of memory" + (output != "-" ? OldOutputNote(output) : ""));
+        Fail(RenderStatus::Failure, output + ": out of memory" + OldOutputNote(output));
     }
 }
 

@@ -10,19 +10,6 @@ namespace platform {
 
 namespace {
 
-// Our texts start a new line with a carriage return; the box wants the
-// Windows line end.
-std::wstring WithWindowsLineEnds(std::string const& text)
-{
-    std::string lines;
-    for (char c : text) {
-        lines += c;
-        if (c == '\r')
-            lines += '\n';
-    }
-    return Widen(lines);
-}
-
 UINT StyleOf(DialogKind kind)
 {
     switch (kind) {

@@ -95,6 +95,17 @@ std::string Joined(std::vector<std::string> const& lines)
 
 }
 
+std::wstring WithWindowsLineEnds(std::string const& text)
+{
+    std::string lines;
+    for (char c : text) {
+        lines += c;
+        if (c == '\r')
+            lines += '\n';
+    }
+    return Widen(lines);
+}
+
 std::wstring MessageBoxLayout(std::string const& text)
 {
     RECT work {};
@@ -114,13 +125,7 @@ std::wstring MessageBoxLayout(std::string const& text)
         lines.emplace_back("\xE2\x80\xA6");
     } else if (!HasWordWiderThan(paragraphs, max_width, font)) {
         // The box wraps a message like this one well by itself.
-        std::string windows_lines;
-        for (char c : text) {
-            windows_lines += c;
-            if (c == '\r')
-                windows_lines += '\n';
-        }
-        return Widen(windows_lines);
+        return WithWindowsLineEnds(text);
     }
     return Widen(Joined(lines));
 }

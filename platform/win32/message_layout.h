@@ -13,4 +13,8 @@ namespace platform {
 // an ellipsis. The box's Ctrl+C copies the text as it was given.
 std::wstring MessageBoxLayout(std::string const& text);
 
+// Our texts start a new line with a carriage return; the box and the
+// clipboard want the Windows line end.
+std::wstring WithWindowsLineEnds(std::string const& text);
+
 }
