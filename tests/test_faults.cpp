@@ -586,6 +586,8 @@ Fault const Faults[] = {
          Scenario run { Draw("out.bmp"), "", { "map.map", "out.bmp" }, {},
              [](std::string const& t) { EXPECT_EQ(PictureSize(t + "/out.bmp"), DrawnSize); } };
          run.options.rlimit_shell = "ulimit -s 24";
+         if (AddressSanitizer)
+             run.skip = "AddressSanitizer's frames and the loader's lazy binding do not fit in 24 KiB";
          return run;
      } },
 };
