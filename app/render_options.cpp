@@ -19,7 +19,9 @@ enum LongOnly {
     OptScale,
     OptMinimap,
     OptHelp,
-    OptVersion
+    OptVersion,
+    OptTiles,
+    OptTileSize
 };
 
 option const LongOptions[] = {
@@ -34,6 +36,8 @@ option const LongOptions[] = {
     { "minimap", no_argument, nullptr, OptMinimap },
     { "help", no_argument, nullptr, OptHelp },
     { "version", no_argument, nullptr, OptVersion },
+    { "tiles", required_argument, nullptr, OptTiles },
+    { "tile-size", required_argument, nullptr, OptTileSize },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -104,6 +108,19 @@ PictureFormat Format(std::string const& text)
     throw UsageError("--format: unknown format '" + text + "' (bmp, png or webp)");
 }
 
+// --tiles writes a folder of every scale: no single picture's options.
+void CheckTilesOptions(RenderOptions const& o)
+{
+    if (o.tiles.empty())
+        return;
+    if (!o.output.empty())
+        throw UsageError("--tiles writes a folder and takes no --output");
+    if (o.minimap || o.thumbnail.Wanted())
+        throw UsageError("--tiles draws every scale and takes no --minimap, --fit, --size or --scale");
+    if (o.format == PictureFormat::Bmp)
+        throw UsageError("--tiles writes png or webp tiles, not bmp");
+}
+
 int ShortOption(int c)
 {
     return c > 0 && c < 256 ? c : 0;
@@ -154,9 +171,11 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
             break;
         case OptTrees:
             o.trees = true;
+            o.trees_chosen = true;
             break;
         case OptNoTrees:
             o.trees = false;
+            o.trees_chosen = true;
             break;
         case OptFormat:
             o.format = Format(arg);
@@ -175,6 +194,16 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
             break;
         case OptMinimap:
             o.minimap = true;
+            break;
+        case OptTiles:
+            if (arg.empty())
+                throw UsageError("--tiles: the folder name is empty");
+            o.tiles = arg;
+            break;
+        case OptTileSize:
+            o.tile_size = Number("--tile-size", arg);
+            if (o.tile_size != 256 && o.tile_size != 512)
+                throw UsageError("--tile-size: " + arg + " is not 256 or 512");
             break;
         case OptHelp:
             o.action = RenderOptions::Action::Help;
@@ -207,6 +236,7 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
         throw UsageError("--fit, --size and --scale each give the thumbnail's size: name one of them");
     if (o.minimap && o.thumbnail.Wanted())
         throw UsageError("--minimap draws one pixel per cell and takes no --fit, --size or --scale");
+    CheckTilesOptions(o);
     return o;
 }
 
@@ -255,6 +285,11 @@ std::string RenderUsageText()
            "                        side keeps the picture's aspect\n"
            "      --scale=F         a thumbnail F times the full size (0 < F <= 1)\n"
            "      --minimap         one pixel per cell, in the mini-map colours\n"
+           "      --tiles=DIR       a zoomable web map in DIR: tiles at every scale\n"
+           "                        (DIR/{trees,terrain}/Z/X/Y.png or .webp), tiles.json\n"
+           "                        and index.html, a viewer that opens from the folder;\n"
+           "                        both layers unless --trees or --no-trees is given\n"
+           "      --tile-size=N     256 (the default) or 512 pixels a tile\n"
            "      --help            display this help and exit\n"
            "      --version         output version information and exit\n"
            "\n"

@@ -39,6 +39,11 @@ struct RenderOptions {
     bool trees = true;
     bool minimap = false;
     ThumbnailRequest thumbnail;
+    bool trees_chosen = false; // --trees or --no-trees was given
+    // --tiles DIR: a web map's tile pyramid and its viewer in DIR
+    // (app/tiles_run.h) instead of one picture.
+    std::string tiles;
+    int32_t tile_size = 256;
 };
 
 // A command line that asks for nothing sensible; the message says what, in

@@ -1,6 +1,7 @@
 #include "app/render_run.h"
 
 #include "app/thumbnail_size.h"
+#include "app/tiles_run.h"
 #include "assets/artwork.h"
 #include "assets/embedded_reduced_artwork.h"
 #include "image/picture_encoder.h"
@@ -190,13 +191,15 @@ image::TBitmap MiniMapOf(TMapData& map, std::array<int32_t, 4> const& r)
 
 void Render(RenderOptions const& o, assets::Artwork const& artwork)
 {
-    PictureFormat const format = FormatFor(o);
+    PictureFormat const format = o.tiles.empty() ? FormatFor(o) : PictureFormat::Png;
     std::string const output = OutputOf(o, format);
 
     TMapData map;
     map.Artwork = &artwork;
     std::optional<MapStream> const stream = LoadMap(map, o.map);
     std::array<int32_t, 4> const r = RegionOf(o, stream ? stream->name : o.map, map);
+    if (!o.tiles.empty())
+        return WriteTiles(map, r, o);
     // A stream may have carried the output's own file (<(cat a.map) -o a.map).
     if (output != "-" && ((stream && FileHoldsMapStream(output, *stream)) || (o.map != "-" && platform::SameFile(o.map, output))))
         Fail(RenderStatus::CannotWrite, output + ": is the map file itself");
@@ -256,6 +259,9 @@ RenderStatus RunRender(RenderOptions const& options, assets::Artwork const& artw
         Render(options, artwork);
         return RenderStatus::Success;
     } catch (RunFailure const& f) {
+        ReportFailure(f.message);
+        return f.status;
+    } catch (TilesFailure const& f) {
         ReportFailure(f.message);
         return f.status;
     } catch (UsageError const& e) {

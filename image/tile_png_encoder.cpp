@@ -1,0 +1,115 @@
+// PNG tiles written here rather than through libpng: a tile is a few
+// hundred KiB of pixels, deflated in one call by ISA-L, and its few chunks
+// are simple enough that libpng's setup would cost more than they do.
+#include "image/tile_encoder.h"
+
+#include "platform/errors.h"
+
+#include <array>
+#include <cstring>
+#include <isa-l/igzip_lib.h>
+#include <memory>
+#include <new>
+#include <zlib.h>
+
+namespace image {
+
+namespace {
+
+// ISA-L's level 1: the tiles of the full example map, both layers, took
+// about half the time of its level 2 for files about a tenth larger.
+constexpr uint32_t DeflateLevel = 1;
+constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
+
+uint8_t* PutBigEndian(uint8_t* out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        *out++ = uint8_t(v >> shift);
+    return out;
+}
+
+// Appends a chunk: its length, type and data, and the checksum of type and
+// data.
+void PutChunk(std::vector<uint8_t>& out, char const (&type)[5], uint8_t const* data, size_t length)
+{
+    size_t const at = out.size();
+    out.resize(at + 12 + length);
+    uint8_t* p = PutBigEndian(out.data() + at, uint32_t(length));
+    std::memcpy(p, type, 4);
+    if (length > 0)
+        std::memcpy(p + 4, data, length);
+    uLong const crc = crc32(0, p, uInt(4 + length));
+    PutBigEndian(p + 4 + length, uint32_t(crc));
+}
+
+// The image data, each row its filter byte (none) then red, green, blue and,
+// for an edge tile, alpha; transparent pixels are all zero.
+std::vector<uint8_t> RawRows(TileView const& t, int channels)
+{
+    size_t const row_bytes = 1 + size_t(t.size) * size_t(channels);
+    std::vector<uint8_t> raw(row_bytes * size_t(t.size), 0);
+    for (int y = 0; y < t.height; ++y) {
+        uint8_t const* in = t.Row(y);
+        uint8_t* out = raw.data() + size_t(y) * row_bytes + 1;
+        for (int x = 0; x < t.width; ++x, in += 3, out += channels) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            if (channels == 4)
+                out[3] = 255;
+        }
+    }
+    return raw;
+}
+
+// The raw rows as a zlib stream, in one call.
+std::vector<uint8_t> Deflate(std::vector<uint8_t>& raw)
+{
+    // Per thread, kept: a tile's deflate would otherwise allocate and touch
+    // its working memory afresh.
+    thread_local std::unique_ptr<uint8_t[]> level_buffer = std::make_unique<uint8_t[]>(LevelBufferSize);
+    std::vector<uint8_t> out(raw.size() + raw.size() / 16 + 1024);
+    isal_zstream z {};
+    isal_deflate_stateless_init(&z);
+    z.level = DeflateLevel;
+    z.level_buf = level_buffer.get();
+    z.level_buf_size = LevelBufferSize;
+    z.gzip_flag = IGZIP_ZLIB;
+    z.end_of_stream = 1;
+    z.next_in = raw.data();
+    z.avail_in = uint32_t(raw.size());
+    z.next_out = out.data();
+    z.avail_out = uint32_t(out.size());
+    int const result = isal_deflate_stateless(&z);
+    if (result == ISAL_INVALID_LEVEL_BUF || result == ISAL_INVALID_LEVEL)
+        throw std::bad_alloc();
+    if (result != COMP_OK)
+        throw platform::Exception("PNG tile: the deflate step failed with error " + std::to_string(result));
+    out.resize(z.total_out);
+    return out;
+}
+
+}
+
+std::vector<uint8_t> EncodePngTile(TileView const& tile)
+{
+    int const channels = tile.Whole() ? 3 : 4;
+    std::vector<uint8_t> raw = RawRows(tile, channels);
+    std::vector<uint8_t> const data = Deflate(raw);
+
+    static constexpr std::array<uint8_t, 8> Signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    std::vector<uint8_t> out(Signature.begin(), Signature.end());
+    out.reserve(data.size() + 64);
+    // Its width and height, 8 bits a sample, RGB (2) or RGBA (6), deflate,
+    // adaptive filters, no interlace.
+    std::array<uint8_t, 13> header {};
+    PutBigEndian(PutBigEndian(header.data(), uint32_t(tile.size)), uint32_t(tile.size));
+    header[8] = 8;
+    header[9] = uint8_t(channels == 3 ? 2 : 6);
+    PutChunk(out, "IHDR", header.data(), header.size());
+    PutChunk(out, "IDAT", data.data(), data.size());
+    PutChunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+}
