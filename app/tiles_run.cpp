@@ -1,6 +1,7 @@
 #include "app/tiles_run.h"
 
 #include "app/tiles_metadata.h"
+#include "app/tiles_viewer.h"
 #include "assets/embedded_reduced_artwork.h"
 #include "image/tile_encoder.h"
 #include "map/map_data.h"
@@ -131,6 +132,7 @@ void WritePyramid(TMapData& map, std::array<int32_t, 4> const& region, RenderOpt
                 bytes);
         });
     WriteText(root / MetadataName, MetadataJson(m));
+    WriteViewer(root, map, m);
 }
 
 }

@@ -14,15 +14,22 @@ set -e
 # tilescribe-render writes PNG through libpng (its image data deflated by
 # ISA-L) and WebP through libwebp.
 BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev"
+# The --tiles viewer carries Leaflet, read from Debian's copy when the
+# program is built.
+BUILD="$BUILD libjs-leaflet"
 # CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
 # tells binaries from other files with file; lintian checks the package.
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
 clang-format clang-tidy strace"
+# The --tiles viewer opened in a real browser.
+TEST="$TEST chromium chromium-driver python3-selenium"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its
 # own, so that `make test` does not install Qt.
 BENCH="hyperfine time imagemagick python3 tiled"
+# The --tiles table's anchor: vips dzsave.
+BENCH="$BENCH libvips-tools"
 # MinGW-w64, GoogleTest's sources to build with it, and zip for the package;
 # Debian's wine and wine64 run 64-bit programs without the i386 architecture.
 WINDOWS="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest zip wine wine64"
