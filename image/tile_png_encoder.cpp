@@ -5,11 +5,13 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <isa-l/igzip_lib.h>
 #include <memory>
 #include <new>
+#include <span>
 #include <zlib.h>
 
 namespace image {
@@ -43,32 +45,44 @@ void PutChunk(std::vector<uint8_t>& out, char const (&type)[5], uint8_t const* d
 }
 
 // The image data, each row its filter byte (none) then red, green, blue and,
-// for an edge tile, alpha; transparent pixels are all zero.
-std::vector<uint8_t> RawRows(TileView const& t, int channels)
+// for an edge tile, alpha; transparent pixels are all zero. Into a buffer
+// kept by the thread: a tile's worth of memory touched afresh for every tile
+// cost more in page faults than the copying.
+std::span<uint8_t const> RawRows(TileView const& t, int channels)
 {
+    thread_local std::vector<uint8_t> raw;
     size_t const row_bytes = 1 + size_t(t.size) * size_t(channels);
-    std::vector<uint8_t> raw(row_bytes * size_t(t.size), 0);
+    raw.resize(row_bytes * size_t(t.size));
+    if (!t.Whole())
+        std::fill(raw.begin(), raw.end(), uint8_t(0));
     for (int y = 0; y < t.height; ++y) {
         uint8_t const* in = t.Row(y);
-        uint8_t* out = raw.data() + size_t(y) * row_bytes + 1;
-        for (int x = 0; x < t.width; ++x, in += 3, out += channels) {
+        uint8_t* out = raw.data() + size_t(y) * row_bytes;
+        *out++ = 0;
+        if (channels == 3) {
+            for (int x = 0; x < t.width; ++x, in += 3, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+            continue;
+        }
+        for (int x = 0; x < t.width; ++x, in += 3, out += 4) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
-            if (channels == 4)
-                out[3] = 255;
+            out[3] = 255;
         }
     }
     return raw;
 }
 
-// The raw rows as a zlib stream, in one call.
-std::vector<uint8_t> Deflate(std::vector<uint8_t>& raw)
+// The raw rows as a zlib stream, in one call, appended to out.
+void Deflate(std::span<uint8_t const> raw, std::vector<uint8_t>& out)
 {
-    // Per thread, kept: a tile's deflate would otherwise allocate and touch
-    // its working memory afresh.
     thread_local std::unique_ptr<uint8_t[]> level_buffer = std::make_unique<uint8_t[]>(LevelBufferSize);
-    std::vector<uint8_t> out(raw.size() + raw.size() / 16 + 1024);
+    size_t const at = out.size();
+    out.resize(at + raw.size() + raw.size() / 16 + 1024);
     isal_zstream z {};
     isal_deflate_stateless_init(&z);
     z.level = DeflateLevel;
@@ -76,17 +90,16 @@ std::vector<uint8_t> Deflate(std::vector<uint8_t>& raw)
     z.level_buf_size = LevelBufferSize;
     z.gzip_flag = IGZIP_ZLIB;
     z.end_of_stream = 1;
-    z.next_in = raw.data();
+    z.next_in = const_cast<uint8_t*>(raw.data());
     z.avail_in = uint32_t(raw.size());
-    z.next_out = out.data();
-    z.avail_out = uint32_t(out.size());
+    z.next_out = out.data() + at;
+    z.avail_out = uint32_t(out.size() - at);
     int const result = isal_deflate_stateless(&z);
     if (result == ISAL_INVALID_LEVEL_BUF || result == ISAL_INVALID_LEVEL)
         throw std::bad_alloc();
     if (result != COMP_OK)
         throw platform::Exception("PNG tile: the deflate step failed with error " + std::to_string(result));
-    out.resize(z.total_out);
-    return out;
+    out.resize(at + z.total_out);
 }
 
 }
@@ -94,12 +107,11 @@ std::vector<uint8_t> Deflate(std::vector<uint8_t>& raw)
 std::vector<uint8_t> EncodePngTile(TileView const& tile)
 {
     int const channels = tile.Whole() ? 3 : 4;
-    std::vector<uint8_t> raw = RawRows(tile, channels);
-    std::vector<uint8_t> const data = Deflate(raw);
+    std::span<uint8_t const> const raw = RawRows(tile, channels);
 
     static constexpr std::array<uint8_t, 8> Signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     std::vector<uint8_t> out(Signature.begin(), Signature.end());
-    out.reserve(data.size() + 64);
+    out.reserve(raw.size() + raw.size() / 16 + 1024 + 64);
     // Its width and height, 8 bits a sample, RGB (2) or RGBA (6), deflate,
     // adaptive filters, no interlace.
     std::array<uint8_t, 13> header {};
@@ -107,7 +119,16 @@ std::vector<uint8_t> EncodePngTile(TileView const& tile)
     header[8] = 8;
     header[9] = uint8_t(channels == 3 ? 2 : 6);
     PutChunk(out, "IHDR", header.data(), header.size());
-    PutChunk(out, "IDAT", data.data(), data.size());
+    // The image data deflated in place, where its chunk's data goes.
+    size_t const chunk = out.size();
+    out.resize(chunk + 8);
+    Deflate(raw, out);
+    size_t const length = out.size() - chunk - 8;
+    PutBigEndian(out.data() + chunk, uint32_t(length));
+    std::memcpy(out.data() + chunk + 4, "IDAT", 4);
+    uLong const crc = crc32(0, out.data() + chunk + 4, uInt(4 + length));
+    out.resize(out.size() + 4);
+    PutBigEndian(out.data() + out.size() - 4, uint32_t(crc));
     PutChunk(out, "IEND", nullptr, 0);
     return out;
 }

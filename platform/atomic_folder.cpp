@@ -104,7 +104,6 @@ AtomicFolder::~AtomicFolder()
 
 void AtomicFolder::Commit()
 {
-    SyncWrittenFiles(path_);
     fs::path const old = PlaceFolder(path_, target_, aside_);
     committed_ = true;
     std::error_code error;

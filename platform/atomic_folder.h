@@ -2,7 +2,7 @@
 // A folder of many files that appears whole or not at all: it is filled
 // under a hidden name beside its target (in the writing folder of
 // temporary_files.h) and takes the target's place by renames only once
-// everything in it is written and synced. An old folder at the target stays
+// everything in it is written. An old folder at the target stays
 // until then, and is removed after.
 #include <filesystem>
 #include <string>
@@ -23,8 +23,14 @@ public:
     // Where the files go until Commit.
     std::filesystem::path const& Path() const { return path_; }
 
-    // Syncs what was written and puts the folder at the target; an old one
-    // there is removed once the new one is in place. Raises EFCreateError.
+    // Puts the folder at the target; an old one there is removed once the
+    // new one is in place. Raises EFCreateError. The files are not synced
+    // first, unlike a single output's: a pyramid is hundreds of MB in
+    // thousands of files, and syncing them took longer than drawing them
+    // (10 s against 2 s for the full example map here). The renames still
+    // make the switch whole for every reader and for a run that fails or is
+    // killed; only a power cut in the seconds after a run may leave tiles
+    // short, which the next run replaces.
     void Commit();
 
 private:

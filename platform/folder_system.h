@@ -15,10 +15,6 @@ namespace platform {
 std::filesystem::path PlaceFolder(
     std::filesystem::path const& built, std::filesystem::path const& target, std::filesystem::path const& aside);
 
-// Makes every file written under the folder durable, in as few calls as the
-// system allows.
-void SyncWrittenFiles(std::filesystem::path const& folder);
-
 // This process's id, and whether the process of an id on this system has
 // ended.
 uint32_t ThisProcessId();

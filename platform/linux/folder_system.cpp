@@ -57,18 +57,6 @@ fs::path PlaceFolder(fs::path const& built, fs::path const& target, fs::path con
     return old ? aside : fs::path();
 }
 
-void SyncWrittenFiles(fs::path const& folder)
-{
-    int const fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        Raise("sync folder", folder, errno);
-    int const synced = ::syncfs(fd);
-    int const error = errno;
-    ::close(fd);
-    if (synced != 0)
-        Raise("sync folder", folder, error);
-}
-
 uint32_t ThisProcessId() { return uint32_t(::getpid()); }
 
 bool ProcessEnded(uint32_t id) { return ::kill(pid_t(id), 0) != 0 && errno == ESRCH; }

@@ -41,10 +41,6 @@ fs::path PlaceFolder(fs::path const& built, fs::path const& target, fs::path con
     return old ? aside : fs::path();
 }
 
-// Each file was closed whole; the system gives no one call that syncs a
-// folder's files, and the next run replaces a pyramid cut short.
-void SyncWrittenFiles(fs::path const&) { }
-
 uint32_t ThisProcessId() { return uint32_t(::GetCurrentProcessId()); }
 
 bool ProcessEnded(uint32_t id)
