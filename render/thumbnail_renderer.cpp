@@ -100,6 +100,7 @@ public:
         // One level row weighted down, with two spare pixels of 0 past it.
         down_.assign(size_t(level_width_ + 2) * 3, 0.0f);
         across_.resize(size_t(width) * 3);
+        level_is_thumbnail_ = level_width_ == width && level_height_ == height;
         // Where the level is less than twice the thumbnail's width, as it is
         // unless the other side needs a level much larger, no pixel takes
         // more than three level pixels.
@@ -131,6 +132,11 @@ public:
         }
         DrawLevel(first, end);
 
+        if (level_is_thumbnail_) {
+            for (int y = top; y < bottom; ++y)
+                Round(&level_[size_t(y - first) * size_t(level_width_)], band.MutableRow(y - top));
+            return;
+        }
         for (int y = top; y < bottom; ++y) {
             WeighDown(y, first, 0, rows_.Count(y));
             WeighAcross(band.MutableRow(y - top));
@@ -155,6 +161,17 @@ private:
         v += 0.5f;
         v = v > 0.0f ? v : 0.0f;
         return uint8_t(v < 255.0f ? v : 255.0f);
+    }
+
+    // A level row that is a thumbnail row, as a power-of-two scale makes
+    // it: the weighing would multiply by 1 and add 0s; the same bytes.
+    void Round(LinearColour const* in, uint8_t* out) const
+    {
+        for (int x = 0; x < level_width_; ++x, out += 3) {
+            out[0] = Byte(in[x].b);
+            out[1] = Byte(in[x].g);
+            out[2] = Byte(in[x].r);
+        }
     }
 
     // Thumbnail row y taken from more level rows than level_ holds: they
@@ -409,6 +426,7 @@ private:
     Shares columns_, rows_;
     std::vector<std::array<float, 3>> column_taps_; // of each pixel, where none takes more than three
     std::vector<float> across_;                     // a thumbnail row before it is rounded
+    bool level_is_thumbnail_ = false;               // each thumbnail pixel one level pixel
     int band_height_ = 1;
     int level_rows_ = 1;                    // that level_ holds
     std::unique_ptr<LinearColour[]> level_; // the level rows of a band, or part of a row's
