@@ -113,7 +113,7 @@ deps-windows:
 # and reduceart. Its compile database is also what `make lint` checks
 # platform/win32 with.
 windows-configure: configure deps-windows
-	@cmake --build $(BUILD) -j $(JOBS) --target imagelist reduceart
+	@cmake --build $(BUILD) -j $(JOBS) --target imagelist reduceart viewernames
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET)
 

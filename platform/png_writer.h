@@ -11,14 +11,15 @@ namespace platform {
 
 class SystemPngWriter {
 public:
-    // A width x height picture of 24-bit rows. Raises platform::Exception
-    // naming the step the codec refused.
-    SystemPngWriter(int width, int height);
+    // A width x height picture of 24-bit rows, or of 32-bit rows with
+    // alpha. Raises platform::Exception naming the step the codec refused.
+    SystemPngWriter(int width, int height, bool alpha = false);
     ~SystemPngWriter();
     SystemPngWriter(SystemPngWriter const&) = delete;
     SystemPngWriter& operator=(SystemPngWriter const&) = delete;
 
-    // The next row, top row first: width pixels of blue, green, red.
+    // The next row, top row first: width pixels of blue, green, red, and
+    // alpha where the picture has it.
     void Row(uint8_t const* pixels);
 
     // Completes the file and hands its bytes to write, in one piece.

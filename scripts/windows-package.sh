@@ -1,6 +1,6 @@
 #!/bin/sh
 # Packs the Windows build into one zip, in a folder "tilescribe": the
-# executables (tilescribe.exe and tilescribe-render.exe), the licence, the
+# executables (tilescribe.exe and tilescribe-render.exe), the licences, the
 # README with the documents and pictures of docs/ it links to, the example
 # maps, and render.cmd and render.ps1, which draw one of them.
 #   windows-package.sh BUILD_DIR
@@ -17,6 +17,9 @@ cp "$build/tilescribe.exe" "$build/tilescribe-render.exe" "$stage/tilescribe/"
 cp "$root/README.md" "$root/LICENSE" "$root"/scripts/windows/render.* "$stage/tilescribe/"
 cp "$root"/docs/*.md "$root"/docs/*.png "$stage/tilescribe/docs/"
 cp "$root"/examples/*.map "$stage/tilescribe/examples/"
+# tilescribe-render.exe carries Leaflet for the --tiles viewer, as read from
+# Debian's libjs-leaflet when it was built: its licence goes with it.
+cp "$build/viewer/leaflet-copyright" "$stage/tilescribe/LICENSE.leaflet"
 
 # Every entry gets the time of the last commit (or 1 January 1980, where
 # there is no history), whatever the clock says.

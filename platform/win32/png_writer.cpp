@@ -55,7 +55,7 @@ struct ComApartment {
 }
 
 // PNG through the Windows Imaging Component: 24-bit rows in blue-green-red
-// order, no filter (as on Linux, for speed). The encoder writes into a stream
+// order, or 32-bit with alpha after them, no filter (as on Linux, for speed). The encoder writes into a stream
 // in memory, handed over when the picture is complete: the compressed
 // picture is held, not the pixels.
 struct SystemPngWriter::State {
@@ -67,11 +67,11 @@ struct SystemPngWriter::State {
     UINT row_bytes = 0;
 };
 
-SystemPngWriter::SystemPngWriter(int width, int height)
+SystemPngWriter::SystemPngWriter(int width, int height, bool alpha)
     : state_(std::make_unique<State>())
 {
     State& s = *state_;
-    s.row_bytes = UINT(width) * 3;
+    s.row_bytes = UINT(width) * (alpha ? 4 : 3);
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
               reinterpret_cast<void**>(&s.factory.p)),
         "creating the imaging factory");
@@ -89,9 +89,10 @@ SystemPngWriter::SystemPngWriter(int width, int height)
     Check(options->Write(1, &filter, &none), "choosing the filter");
     Check(s.frame->Initialize(options.p), "starting the frame");
     Check(s.frame->SetSize(UINT(width), UINT(height)), "setting the size");
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    WICPixelFormatGUID const wanted = alpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
+    WICPixelFormatGUID format = wanted;
     Check(s.frame->SetPixelFormat(&format), "setting the pixel format");
-    if (format != GUID_WICPixelFormat24bppBGR)
+    if (format != wanted)
         Fail(WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT, "setting the pixel format");
 }
 

@@ -70,6 +70,28 @@ class Pictures(unittest.TestCase):
                         with open(mine, "rb") as a, open(theirs, "rb") as b:
                             self.assertEqual(a.read(), b.read(), "BMP bytes")
 
+    def test_tiles_hold_the_linux_pixels_and_the_viewer(self):
+        # Every tile of both layers, edge tiles and their transparency
+        # included, and the viewer's files, as the Linux program writes them.
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            run = wine("--tiles", "w", "--region", "2,3,60,50", MEDIUM, cwd=d)
+            self.assertEqual((run.returncode, run.stderr), (0, b""))
+            self.assertEqual(linux("--tiles", os.path.join(d, "l"), "--region", "2,3,60,50", MEDIUM).returncode, 0)
+            files = sorted(os.path.relpath(os.path.join(r, f), os.path.join(d, "l"))
+                           for r, _, fs in os.walk(os.path.join(d, "l")) for f in fs)
+            mine = sorted(os.path.relpath(os.path.join(r, f), os.path.join(d, "w"))
+                          for r, _, fs in os.walk(os.path.join(d, "w")) for f in fs)
+            self.assertEqual(mine, files)
+            tiles = [f for f in files if f.endswith(".png") and f.split(os.sep)[0] in ("trees", "terrain")]
+            self.assertGreater(len(tiles), 10)
+            for name in tiles:
+                with self.subTest(tile=name):
+                    # RGBA compared as such: the transparent part counts.
+                    self.assertEqual(same_pixels(os.path.join(d, "w", name), os.path.join(d, "l", name)), "0")
+            for name in ("index.html", "viewer/leaflet.js", "viewer/LICENSE.leaflet", "viewer/names.js", "cells.js"):
+                with open(os.path.join(d, "w", name), "rb") as a, open(os.path.join(d, "l", name), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), name)
+
     def test_standard_output_carries_the_picture(self):
         run = wine("-o", "-", SMALL)
         self.assertEqual(run.returncode, 0, run.stderr)
