@@ -53,15 +53,17 @@ void Convert(std::vector<std::string> args)
 std::string Stitch(TempDir const& dir, std::string const& layer, int z, Level const& level)
 {
     std::vector<std::string> rows;
+    rows.reserve(size_t(level.rows) + 2);
     for (int y = 0; y < level.rows; ++y) {
         std::vector<std::string> args;
+        args.reserve(size_t(level.columns) + 2);
         for (int x = 0; x < level.columns; ++x)
             args.push_back(layer + "/" + std::to_string(z) + "/" + std::to_string(x) + "/" + std::to_string(y) + ".png");
         rows.push_back(dir / ("row-" + std::to_string(z) + "-" + std::to_string(y) + ".png"));
         args.insert(args.end(), { "+append", rows.back() });
         Convert(args);
     }
-    std::string const stitched = dir / ("level-" + std::to_string(z) + ".png");
+    std::string stitched = dir / ("level-" + std::to_string(z) + ".png");
     rows.insert(rows.end(), { "-append", stitched });
     Convert(rows);
     return stitched;

@@ -56,9 +56,12 @@ TEST(TilesReplacement, AnEarlierPyramidGivesWayToACompleteOne)
     ASSERT_EQ(again.exit_code, 0) << again.err;
     EXPECT_EQ(again.err, "");
     // Nothing of the earlier one stays, and nothing is left beside it.
-    for (std::string const& name : Listing(dir.path()))
-        EXPECT_TRUE(name == "map.map" || name.starts_with("web/trees/") || name == "web/" || name == "web/tiles.json") << name;
+    for (std::string const& name : Listing(dir.path())) {
+        EXPECT_TRUE(name == "map.map" || name.starts_with("web/")) << name;
+        EXPECT_FALSE(name.starts_with("web/terrain/") || (name.ends_with(".png") && name.starts_with("web/trees/"))) << name;
+    }
     EXPECT_TRUE(Exists(dir / "web/trees/0/0/0.webp"));
+    EXPECT_TRUE(Exists(dir / "web/index.html"));
     EXPECT_NE(ReadFile(dir / "web/tiles.json"), earlier);
 }
 
