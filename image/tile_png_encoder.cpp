@@ -18,10 +18,12 @@ namespace image {
 
 namespace {
 
-// ISA-L's level 1: the tiles of the full example map, both layers, took
-// about half the time of its level 2 for files about a tenth larger.
+// ISA-L's level 1, with its small working buffer, which a tile of a few
+// hundred KiB does not outgrow: on the full example map, both layers, it took
+// 0.2 s less CPU time than the default buffer for the same 316 MB; level 0
+// saved 0.3 s more but gave 361 MB.
 constexpr uint32_t DeflateLevel = 1;
-constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
+constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL1_SMALL;
 
 uint8_t* PutBigEndian(uint8_t* out, uint32_t v)
 {
