@@ -66,15 +66,23 @@ void SweepLeftoverFolders(fs::path const& writing)
     }
 }
 
+// The folder a name leads to, as an absolute path with a last component of
+// its own: "web/", "." and "a/.." name a folder whose parent holds the
+// writing folder, as "web" does.
+fs::path FolderOf(std::string const& name)
+{
+    fs::path folder = fs::absolute(PathFromUtf8(name)).lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path();
+    return folder;
+}
+
 }
 
 AtomicFolder::AtomicFolder(std::string const& target)
-    : target_(PathFromUtf8(target))
+    : target_(FolderOf(target))
 {
-    fs::path parent = target_.parent_path();
-    if (parent.empty())
-        parent = ".";
-    writing_ = parent / WritingFolder;
+    writing_ = target_.parent_path() / WritingFolder;
     SweepLeftoverFolders(writing_);
     std::error_code error;
     fs::create_directory(writing_, error);

@@ -65,6 +65,38 @@ TEST(TilesReplacement, AnEarlierPyramidGivesWayToACompleteOne)
     EXPECT_NE(ReadFile(dir / "web/tiles.json"), earlier);
 }
 
+// Names of one folder written in other ways: the pyramid is that folder,
+// built beside it, as for its plain name.
+class NamedOtherwise : public testing::TestWithParam<std::string> { };
+
+TEST_P(NamedOtherwise, IsTheSameFolder)
+{
+    TempDir dir;
+    fs::copy_file(Example("small"), dir / "map.map");
+    fs::create_directory(dir / "sub");
+    for (int run = 0; run < 2; ++run) {
+        RunResult const r = Render({ "--no-trees", "--tiles", GetParam(), "map.map" }, In(dir));
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(Exists(dir / "web/index.html"));
+        for (std::string const& name : Listing(dir.path()))
+            EXPECT_TRUE(name == "map.map" || name == "sub/" || name.starts_with("web/")) << name;
+    }
+}
+
+// Each case named by the name's characters spelt out, as a slash alone
+// would give every case one name.
+std::string Spelt(std::string const& name)
+{
+    std::string spelt;
+    for (char c : name)
+        spelt += c == '/' ? "_slash_" : c == '.' ? "_dot_"
+                                                 : std::string(1, c);
+    return CaseName(spelt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamedOtherwise, testing::Values("web/", "web/.", "sub/../web", "./web//"),
+    [](testing::TestParamInfo<std::string> const& info) { return Spelt(info.param); });
+
 // A run cut short by strace: a write that fails, or the process killed as
 // it creates a file.
 struct Cut {
