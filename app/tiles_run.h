@@ -16,7 +16,6 @@ struct TilesFailure {
 };
 
 // Writes the pyramid of the map's region (columns and rows checked, -1
-// resolved) into options.tiles, replacing an earlier pyramid there only
-// once the new one is complete. map_name names the map in messages.
-// Raises TilesFailure.
+// resolved) and its viewer into options.tiles, replacing an earlier pyramid
+// there only once the new one is complete. Raises TilesFailure.
 void WriteTiles(TMapData& map, std::array<int32_t, 4> const& region, RenderOptions const& options);
