@@ -16,3 +16,7 @@ convert "$BUILD/example-medium-Y.bmp" -resize 50% -colors 256 -strip docs/exampl
 convert "$BUILD/example-medium-N.bmp" -resize 50% -colors 256 -strip docs/example-medium-notrees.png
 convert "$BUILD/example-medium-Y.bmp" -crop "$CROP" +repage -strip docs/example-medium-detail.png
 ls -l docs/example-medium.png docs/example-medium-notrees.png docs/example-medium-detail.png
+# The --tiles viewer, as the browser test sees it with the pointer over a
+# cypress (where Chromium is installed).
+/usr/bin/python3 tests/browser_viewer_test.py "$BUILD/tilescribe-render" "$BUILD/tilescribe" examples \
+  "$PWD/docs/tiles-viewer.png" Viewer.test_the_pointer_shows_the_cell_by_its_numbers_and_names && ls -l docs/tiles-viewer.png
