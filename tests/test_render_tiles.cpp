@@ -5,6 +5,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -165,5 +166,34 @@ INSTANTIATE_TEST_SUITE_P(Maps, Pyramid,
             { "3", "5", "80", "41" }, 512 },
         Drawn { "full map region", "full", { "--trees", "--region=20,30,120,95" }, "Y", { "20", "30", "120", "95" } }),
     [](testing::TestParamInfo<Drawn> const& info) { return CaseName(info.param.name); });
+
+// The full map, 8760 pixels square, in every shape of pyramid: each thread
+// holds a band of tile rows, whatever the map, within 64 MiB of resident
+// memory (the kernel's count of the run's peak).
+struct Shape {
+    std::string name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(Shape const& s, std::ostream* out) { *out << s.name; }
+
+class Memory : public testing::TestWithParam<Shape> { };
+
+TEST_P(Memory, StaysWithin64MiB)
+{
+    if (AddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's own memory would be measured";
+    TempDir dir;
+    std::vector<std::string> args = GetParam().options;
+    args.insert(args.end(), { "--tiles", dir / "web", Example("full") });
+    RunResult const run = Render(args);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_LT(run.max_resident_kib, 64L * 1024) << "peak resident memory in KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(FullMap, Memory,
+    testing::Values(Shape { "both layers png", {} }, Shape { "both layers of 512 pixel tiles", { "--tile-size", "512" } },
+        Shape { "one layer webp", { "--trees", "--format", "webp" } }),
+    [](testing::TestParamInfo<Shape> const& info) { return CaseName(info.param.name); });
 
 }
