@@ -18,8 +18,9 @@ cp "$root/README.md" "$root/LICENSE" "$root"/scripts/windows/render.* "$stage/ti
 cp "$root"/docs/*.md "$root"/docs/*.png "$stage/tilescribe/docs/"
 cp "$root"/examples/*.map "$stage/tilescribe/examples/"
 # tilescribe-render.exe carries Leaflet for the --tiles viewer, as read from
-# Debian's libjs-leaflet when it was built: its licence goes with it.
-cp "$build/viewer/leaflet-copyright" "$stage/tilescribe/LICENSE.leaflet"
+# Debian's libjs-leaflet when it was built: its licence goes with it, from
+# the same place (LEAFLET_COPYRIGHT names another).
+cp "${LEAFLET_COPYRIGHT:-/usr/share/doc/libjs-leaflet/copyright}" "$stage/tilescribe/LICENSE.leaflet"
 
 # Every entry gets the time of the last commit (or 1 January 1980, where
 # there is no history), whatever the clock says.

@@ -110,11 +110,14 @@ class TheExecutable(unittest.TestCase):
             with zipfile.ZipFile(make_zip(build)) as z:
                 maps = ["tilescribe/examples/" + n for n in source_files("examples", ".map")]
                 docs = ["tilescribe/docs/" + n for n in source_files("docs", ".md", ".png")]
-                papers = ["tilescribe/README.md", "tilescribe/LICENSE", "tilescribe/render.cmd", "tilescribe/render.ps1"]
+                papers = ["tilescribe/README.md", "tilescribe/LICENSE", "tilescribe/LICENSE.leaflet", "tilescribe/render.cmd",
+                          "tilescribe/render.ps1"]
                 programs = ["tilescribe/tilescribe.exe", "tilescribe/tilescribe-render.exe"]
                 self.assertEqual(z.namelist(), sorted([*programs, *papers, *docs, *maps]))
                 self.assertEqual(z.read("tilescribe/tilescribe.exe"), read_bytes(EXE))
                 self.assertEqual(z.read("tilescribe/LICENSE"), read_bytes(os.path.join(SOURCE_DIR, "LICENSE")))
+                # Leaflet's, which tilescribe-render.exe carries for the --tiles viewer.
+                self.assertEqual(z.read("tilescribe/LICENSE.leaflet"), read_bytes("/usr/share/doc/libjs-leaflet/copyright"))
                 # Every relative link of the README leads to a file in the zip.
                 links = re.findall(r"\]\(([^)\s#]+)", z.read("tilescribe/README.md").decode())
                 self.assertTrue(links)
