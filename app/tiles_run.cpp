@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/folder_system.h"
+#include "platform/freed_memory.h"
 #include "platform/utf8_path.h"
 #include "render/tile_pyramid.h"
 
@@ -122,11 +123,16 @@ void WritePyramid(TMapData& map, std::array<int32_t, 4> const& region, RenderOpt
     m.region = region;
     MakeFolders(root, layers, m.plan);
 
+    platform::KeepLittleFreedMemory();
     std::string const extension = "." + m.format;
     bool const layer_flags[] = { layers[0], layers.size() > 1 ? layers[1] : layers[0] };
     render::DrawPyramid(map, region, std::span<bool const>(layer_flags, layers.size()), assets::ReducedArtworkBytes(),
         m.plan, [&](bool trees, int z, int x, int y, image::TileView const& tile) {
-            std::vector<uint8_t> const bytes = webp ? image::EncodeWebpTile(tile) : image::EncodePngTile(tile);
+            thread_local std::vector<uint8_t> bytes;
+            if (webp)
+                image::EncodeWebpTile(tile, bytes);
+            else
+                image::EncodePngTile(tile, bytes);
             platform::WriteNewFile(
                 root / LayerFolder(trees) / std::to_string(z) / std::to_string(x) / (std::to_string(y) + extension),
                 bytes);

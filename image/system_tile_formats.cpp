@@ -9,7 +9,7 @@
 
 namespace image {
 
-std::vector<uint8_t> EncodePngTile(TileView const& tile)
+void EncodePngTile(TileView const& tile, std::vector<uint8_t>& out)
 {
     bool const alpha = !tile.Whole();
     int const channels = alpha ? 4 : 3;
@@ -29,12 +29,10 @@ std::vector<uint8_t> EncodePngTile(TileView const& tile)
         }
         writer.Row(row.data());
     }
-    std::vector<uint8_t> out;
     writer.Finish([&](std::span<uint8_t const> bytes) { out.assign(bytes.begin(), bytes.end()); });
-    return out;
 }
 
-std::vector<uint8_t> EncodeWebpTile(TileView const&)
+void EncodeWebpTile(TileView const&, std::vector<uint8_t>&)
 {
     throw platform::Exception("WebP is not available on Windows; write PNG or BMP");
 }

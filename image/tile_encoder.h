@@ -22,10 +22,12 @@ struct TileView {
     bool Whole() const { return width == size && height == size; }
 };
 
-// PNG: a whole tile as RGB, an edge tile as RGBA. The bytes of a file.
-std::vector<uint8_t> EncodePngTile(TileView const& tile);
+// PNG: a whole tile as RGB, an edge tile as RGBA. The bytes of a file, into
+// out, whose memory a caller encoding many tiles keeps from one to the next:
+// a tile's worth allocated afresh for each is memory the allocator keeps.
+void EncodePngTile(TileView const& tile, std::vector<uint8_t>& out);
 
 // Lossless WebP, with alpha only where the tile has transparent pixels.
-std::vector<uint8_t> EncodeWebpTile(TileView const& tile);
+void EncodeWebpTile(TileView const& tile, std::vector<uint8_t>& out);
 
 }

@@ -106,14 +106,13 @@ void Deflate(std::span<uint8_t const> raw, std::vector<uint8_t>& out)
 
 }
 
-std::vector<uint8_t> EncodePngTile(TileView const& tile)
+void EncodePngTile(TileView const& tile, std::vector<uint8_t>& out)
 {
     int const channels = tile.Whole() ? 3 : 4;
     std::span<uint8_t const> const raw = RawRows(tile, channels);
 
     static constexpr std::array<uint8_t, 8> Signature { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    std::vector<uint8_t> out(Signature.begin(), Signature.end());
-    out.reserve(raw.size() + raw.size() / 16 + 1024 + 64);
+    out.assign(Signature.begin(), Signature.end());
     // Its width and height, 8 bits a sample, RGB (2) or RGBA (6), deflate,
     // adaptive filters, no interlace.
     std::array<uint8_t, 13> header {};
@@ -132,7 +131,6 @@ std::vector<uint8_t> EncodePngTile(TileView const& tile)
     out.resize(out.size() + 4);
     PutBigEndian(out.data() + out.size() - 4, uint32_t(crc));
     PutChunk(out, "IEND", nullptr, 0);
-    return out;
 }
 
 }

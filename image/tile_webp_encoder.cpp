@@ -21,7 +21,7 @@ struct WrittenBytes {
 
 }
 
-std::vector<uint8_t> EncodeWebpTile(TileView const& tile)
+void EncodeWebpTile(TileView const& tile, std::vector<uint8_t>& out)
 {
     // Blue, green, red, alpha: the pixels outside the picture transparent.
     std::vector<uint8_t> pixels(size_t(tile.size) * size_t(tile.size) * 4, 0);
@@ -60,7 +60,7 @@ std::vector<uint8_t> EncodeWebpTile(TileView const& tile)
             throw std::bad_alloc();
         throw platform::Exception("WebP encoder failed with error " + std::to_string(error));
     }
-    return { written.writer.mem, written.writer.mem + written.writer.size };
+    out.assign(written.writer.mem, written.writer.mem + written.writer.size);
 }
 
 }
