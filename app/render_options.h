@@ -1,5 +1,7 @@
 #pragma once
 // The options of tilescribe-render, as its command line gives them.
+#include "render/thumbnail_size.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,15 +13,6 @@ enum class PictureFormat {
     Bmp,
     Png,
     Webp
-};
-
-// How a thumbnail's size is asked for; at most one of these is given.
-struct ThumbnailRequest {
-    int32_t fit = 0;               // --fit N: the longer side N pixels
-    int32_t width = 0, height = 0; // --size WxH: either side may be left out (0)
-    double scale = 0;              // --scale F
-
-    bool Wanted() const { return fit > 0 || width > 0 || height > 0 || scale > 0; }
 };
 
 struct RenderOptions {

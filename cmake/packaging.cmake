@@ -84,4 +84,7 @@ set(CPACK_TILESCRIBE_DESKTOP_MODULE "${CMAKE_BINARY_DIR}/tilescribe_desktop.so")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_SOURCE_DIR}/cmake/desktop_recommends.cmake")
 # The package's binary is stripped of its symbol table, as Debian's are.
 set(CPACK_STRIP_FILES ON)
+# The C library's files (component "library", cmake/library.cmake) are not
+# this package's.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)
