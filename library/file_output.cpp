@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 namespace library {
 
@@ -93,6 +94,20 @@ void WritePictureFile(tilescribe_map const& map, Drawing const& d, tilescribe_fo
     } catch (std::bad_alloc const&) {
         file.reset();
         Fail(TILESCRIBE_FAILURE, path + ": out of memory" + OldFileNote(path));
+    }
+}
+
+void WriteMapFile(tilescribe_map const& map, std::string const& path)
+{
+    try {
+        SaveMap(map, path);
+    } catch (platform::EFCreateError const& e) {
+        // Creating and writing raise the same error; its text tells them apart.
+        if (std::string_view(e.what()).starts_with("Unable to create"))
+            Fail(TILESCRIBE_CANNOT_WRITE, path + ": cannot create the file: " + CreationCause(path, e.error_number) + OldFileNote(path), e.error_number);
+        Fail(TILESCRIBE_CANNOT_WRITE, e.what() + OldFileNote(path), e.error_number);
+    } catch (platform::Exception const& e) {
+        Fail(TILESCRIBE_CANNOT_WRITE, path + ": " + e.what() + OldFileNote(path));
     }
 }
 

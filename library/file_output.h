@@ -13,4 +13,7 @@ tilescribe_format FormatForFile(tilescribe_format given, std::string const& path
 // failure leaves an old file as it was, and says so.
 void WritePictureFile(tilescribe_map const& map, Drawing const& drawing, tilescribe_format format, std::string const& path);
 
+// Writes the map's file whole or not at all; fails as WritePictureFile.
+void WriteMapFile(tilescribe_map const& map, std::string const& path);
+
 }

@@ -1,6 +1,7 @@
 // The entry points over maps: opened, made, read and written in place, saved.
 #include "library/core_calls.h"
 #include "library/error.h"
+#include "library/file_output.h"
 #include "library/map_handle.h"
 
 #include <memory>
@@ -111,7 +112,7 @@ tilescribe_status tilescribe_map_save(tilescribe_map const* map, char const* pat
         Require(map, "map");
         Require(path, "path");
         library::CheckCells(*map);
-        library::SaveMap(*map, path);
+        library::WriteMapFile(*map, path);
     });
 }
 }
