@@ -7,7 +7,7 @@
 set(TILESCRIBE_ABI_VERSION 0)
 file(GLOB LIBRARY_SOURCES CONFIGURE_DEPENDS library/*.cpp)
 add_library(tilescribe_library SHARED ${LIBRARY_SOURCES})
-set_target_properties(tilescribe_library PROPERTIES OUTPUT_NAME tilescribe
+set_target_properties(tilescribe_library PROPERTIES OUTPUT_NAME tilescribe EXPORT_NAME tilescribe
   VERSION ${PROJECT_VERSION} SOVERSION ${TILESCRIBE_ABI_VERSION}
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_compile_definitions(tilescribe_library PRIVATE TILESCRIBE_BUILDING_LIBRARY TILESCRIBE_VERSION="${PROJECT_VERSION}")

@@ -558,7 +558,7 @@ TEST(LibraryExample, BuiltAgainstTheBuildTreeDraws)
     EXPECT_TRUE(std::regex_match(ExampleOutput(DRAW_MAP_BINARY, dir), std::regex(ExampleSays)));
 }
 
-TEST(LibraryExample, BuiltWithPkgConfigAgainstAnInstalledCopy)
+TEST(LibraryExample, BuiltWithPkgConfigAndCMakeAgainstAnInstalledCopy)
 {
     TempDir dir;
     std::string const root = dir / "root";
@@ -579,6 +579,19 @@ TEST(LibraryExample, BuiltWithPkgConfigAgainstAnInstalledCopy)
     auto const built = RunProgram("/bin/sh", { "sh", "-c", compile }, pkg_config);
     ASSERT_EQ(built.exit_code, 0) << built.err;
     EXPECT_TRUE(std::regex_match(ExampleOutput(program, dir, { "LD_LIBRARY_PATH=" + root + "/usr/local/lib" }), std::regex(ExampleSays)));
+
+    // The CMake package finds the same copy and gives Tilescribe::tilescribe.
+    WriteFile(dir / "CMakeLists.txt",
+        "cmake_minimum_required(VERSION 3.25)\nproject(caller C)\nfind_package(Tilescribe 1 REQUIRED)\n"
+        "add_executable(draw_map_cmake " SOURCE_DIR "/examples/c/draw_map.c)\n"
+        "target_link_libraries(draw_map_cmake PRIVATE Tilescribe::tilescribe)\n");
+    testing_support::RunOptions quiet;
+    quiet.unset_env = { "DISPLAY", "CMAKE_C_COMPILER_LAUNCHER", "CMAKE_CXX_COMPILER_LAUNCHER" };
+    auto const configured = RunProgram(CMAKE_BINARY, { CMAKE_BINARY, "-S", dir.path(), "-B", dir / "caller", "-DCMAKE_PREFIX_PATH=" + root + "/usr/local" }, quiet);
+    ASSERT_EQ(configured.exit_code, 0) << configured.out << configured.err;
+    auto const made = RunProgram(CMAKE_BINARY, { CMAKE_BINARY, "--build", dir / "caller" }, quiet);
+    ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+    EXPECT_TRUE(std::regex_match(ExampleOutput(dir / "caller/draw_map_cmake", dir, { "LD_LIBRARY_PATH=" + root + "/usr/local/lib" }), std::regex(ExampleSays)));
 }
 
 }
