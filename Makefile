@@ -117,7 +117,7 @@ windows-configure: configure deps-windows
 		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET)
 
 windows: windows-configure
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render tilescribe_library
 
 # A zip of the executable, the README, the map format and the example maps.
 windows-package: windows
