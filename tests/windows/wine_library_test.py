@@ -40,7 +40,7 @@ class TheLibrary(unittest.TestCase):
     def test_exports_the_headers_functions_alone(self):
         with open(HEADER) as header:
             declared = set(re.findall(r"TILESCRIBE_API[^;(]*\b(tilescribe_\w+)\(", header.read()))
-        table = dump(DLL).split("[Ordinal/Name Pointer] Table")[1]
+        table = dump(DLL).split("[Ordinal/Name Pointer] Table")[1].split("\n\n")[0]
         exported = set(re.findall(r"\[\s*\d+\]\s+(\S+)", table))
         self.assertEqual(len(declared), 20)
         self.assertEqual(exported, declared)
