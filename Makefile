@@ -135,7 +135,7 @@ CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
 # All run, and any failing fails the target.
 lint: configure windows-configure
 	@status=0; clang-format --dry-run -Werror $(CXX_SOURCES) || status=1; \
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/(app|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/(app|library|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
 	scripts/tidy-windows.sh $(WINDOWS_BUILD) $(JOBS) || status=1; \
 	exit $$status
 

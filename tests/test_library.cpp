@@ -103,8 +103,8 @@ Rgb ReadBmp(std::string const& file)
     p.bytes.resize(size_t(p.width) * size_t(p.height) * 3);
     for (int y = 0; y < p.height; ++y) {
         char const* row = file.data() + offset + size_t(p.height - 1 - y) * stride;
-        for (int x = 0; x < p.width; ++x) {
-            size_t const at = (size_t(y) * size_t(p.width) + size_t(x)) * 3;
+        for (size_t x = 0; x < size_t(p.width); ++x) {
+            size_t const at = (size_t(y) * size_t(p.width) + x) * 3;
             p.bytes[at] = row[x * 3 + 2];
             p.bytes[at + 1] = row[x * 3 + 1];
             p.bytes[at + 2] = row[x * 3];
@@ -483,6 +483,7 @@ TEST(LibraryThreads, SeparateMapsAndOneSharedMapDrawTheSamePixels)
     requests[2].fit = 333;
     requests[3].minimap = 1;
     std::vector<Rgb> want;
+    want.reserve(requests.size());
     for (auto const& o : requests)
         want.push_back(DrawRgb(shared.map, o));
 
