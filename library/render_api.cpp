@@ -5,6 +5,7 @@
 #include "library/file_output.h"
 #include "library/render_request.h"
 #include "library/rgb_buffer_encoder.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -61,7 +62,13 @@ tilescribe_status tilescribe_render_to_callback(
         Require(reinterpret_cast<void const*>(write), "write");
         library::Drawing const d = library::Resolve(map, options);
         library::CallbackSink sink(write, context);
-        library::Draw(*map, d, *library::MakeEncoder(options->format, d.size.width, d.size.height, sink));
+        std::unique_ptr<image::PictureEncoder> encoder;
+        try {
+            encoder = library::MakeEncoder(options->format, d.size.width, d.size.height, sink);
+        } catch (platform::Exception const& e) {
+            Fail(TILESCRIBE_CANNOT_WRITE, e.what()); // a format this system does not write
+        }
+        library::Draw(*map, d, *encoder);
     });
 }
 

@@ -69,6 +69,17 @@ class TheExample(unittest.TestCase):
             self.assertTrue(got.read() == want.read())
         self.assertEqual(same_pixels(os.path.join(self.dir, "small.bmp"), linux), "0")
 
+    def test_refuses_webp_as_the_windows_program_does(self):
+        small = os.path.join(SOURCE_DIR, "examples", "small.map")
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env["WINEDEBUG"] = "-all"
+        run = subprocess.run(["wine", os.path.join(self.dir, os.path.basename(EXAMPLE)), small, "small.webp"],
+                             capture_output=True, text=True, env=env, cwd=self.dir, timeout=300)
+        self.assertEqual(run.returncode, 5, run.stderr)
+        self.assertEqual(run.stderr.replace("\r\n", "\n"),
+                         "draw_map: small.webp: WebP is not available on Windows; write PNG or BMP\n")
+        self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.path.basename(f) for f in (DLL, EXAMPLE)))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
