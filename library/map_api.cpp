@@ -3,7 +3,9 @@
 #include "library/error.h"
 #include "library/file_output.h"
 #include "library/map_handle.h"
+#include "map/map_file_size.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -42,8 +44,10 @@ tilescribe_status tilescribe_map_from_bytes(void const* data, size_t size, tiles
         if (size > 0)
             Require(data, "data");
         Require(map, "map");
+        // One byte past the largest map is enough to refuse a longer one.
         uint8_t const* bytes = static_cast<uint8_t const*>(data);
-        Hand(library::ParseMap("map in memory", std::vector<uint8_t>(bytes, bytes + size)), map);
+        size_t const kept = std::min<size_t>(size, LargestMapFileBytes + 1);
+        Hand(library::ParseMap("map in memory", std::vector<uint8_t>(bytes, bytes + kept)), map);
     });
 }
 

@@ -210,6 +210,11 @@ std::vector<StatusCase> const StatusCases = {
          tilescribe_map* m = nullptr;
          return Call([&](auto e) { return tilescribe_map_from_bytes(bytes.data(), bytes.size(), &m, e); }); },
         TILESCRIBE_BAD_MAP, "map in memory: has bytes after its records: a map of 5 x 5 cells takes 583 bytes, the file holds 584" },
+    { "longer_than_any_map", [](TempDir const&) {
+         std::string const bytes = testing_support::MapBytes(220, 220) + std::string(5000, 'x');
+         tilescribe_map* m = nullptr;
+         return Call([&](auto e) { return tilescribe_map_from_bytes(bytes.data(), bytes.size(), &m, e); }); },
+        TILESCRIBE_BAD_MAP, "map in memory: is longer than any map: a map file holds at most 1113208 bytes" },
     { "no_such_file", [](TempDir const& dir) {
          tilescribe_map* m = nullptr;
          return Call([&](auto e) { return tilescribe_map_open((dir / "none.map").c_str(), &m, e); }); },
