@@ -37,7 +37,7 @@ std::vector<std::string> FilesBelow(std::string const& root)
     std::vector<std::string> files;
     for (auto const& entry : fs::recursive_directory_iterator(root))
         if (!entry.is_directory())
-            files.push_back(fs::relative(entry.path(), root).string());
+            files.push_back(entry.path().lexically_relative(root).string()); // a link by its own name
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -118,15 +118,23 @@ void ExpectLinksResolve(std::string const& prefix)
     EXPECT_GT(links, 0) << "no links were found to check";
 }
 
+// The C library's files, which make install lays down beside the programs
+// and the program's package leaves out.
+std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h", "lib/cmake/Tilescribe/TilescribeConfig.cmake",
+    "lib/cmake/Tilescribe/TilescribeConfigVersion.cmake", "lib/cmake/Tilescribe/TilescribeTargets-release.cmake",
+    "lib/cmake/Tilescribe/TilescribeTargets.cmake", "lib/libtilescribe.so", "lib/libtilescribe.so.0", "lib/libtilescribe.so." PROJECT_VERSION,
+    "lib/pkgconfig/tilescribe.pc" };
+
 // What an installed tree must hold, below its prefix, and that its program
 // draws the small example exactly as the program of this build does.
-void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
+void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vector<std::string> const& library = {})
 {
     std::string const doc = "share/doc/tilescribe/";
     std::vector<std::string> expected = { "bin/tilescribe", "bin/tilescribe-render", doc + "README.md", doc + "changelog.gz",
         doc + "copyright", "share/man/man1/tilescribe.1.gz", "share/man/man1/tilescribe-render.1.gz" };
     for (std::string const& name : InstalledDocuments())
         expected.push_back(doc + "docs/" + name);
+    expected.insert(expected.end(), library.begin(), library.end());
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesBelow(prefix), expected);
 
@@ -181,7 +189,7 @@ TEST(Installing, HonoursPrefixAndDestdir)
     options.set_env = { "DESTDIR=" + destdir };
     MustRun({ CMAKE_BINARY, "--install", Build, "--prefix", prefix }, options);
     EXPECT_FALSE(Exists(prefix));
-    ExpectInstalled(destdir + prefix, dir);
+    ExpectInstalled(destdir + prefix, dir, LibraryFiles);
 }
 
 TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
