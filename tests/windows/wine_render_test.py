@@ -43,8 +43,9 @@ class TheExecutable(unittest.TestCase):
         dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", EXE], capture_output=True, text=True,
                               check=True).stdout
         self.assertIn("(Windows CUI)", dump)
+        # No USER32 or GDI32: it has no presentation, not even a message box.
         self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)),
-                         ["ADVAPI32.dll", "GDI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "USER32.dll", "msvcrt.dll", "ole32.dll"])
+                         ["ADVAPI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "msvcrt.dll", "ole32.dll"])
 
 
 class Pictures(unittest.TestCase):
