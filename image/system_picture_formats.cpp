@@ -36,12 +36,14 @@ private:
 
 }
 
-std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& sink)
+std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& sink, std::optional<OpaqueArea> const& opaque)
 {
+    if (opaque)
+        throw platform::Exception("transparent pixels are not available on Windows; pad with a colour");
     return std::make_unique<SystemPngEncoder>(width, height, sink);
 }
 
-std::unique_ptr<PictureEncoder> MakeWebpEncoder(int, int, ByteSink&)
+std::unique_ptr<PictureEncoder> MakeWebpEncoder(int, int, ByteSink&, int, std::optional<OpaqueArea> const&)
 {
     throw platform::Exception("WebP is not available on Windows; write PNG or BMP");
 }

@@ -191,7 +191,7 @@ class CommandLine(unittest.TestCase):
         ("single quotes around a blank", ["'a", "b.map'"], 2, "extra operand 'b.map''" + HELP, None),
         ("double quote alone", ["x.map", '"'], 2, "extra operand '\"'" + HELP, None),
         ("backslashes before a double quote", ["--format", 'a\\"b\\', "x.map"], 2,
-         "--format: unknown format 'a\\\"b\\' (bmp, png or webp)" + HELP, None),
+         "--format: unknown format 'a\\\"b\\' (bmp, png, webp or jpeg)" + HELP, None),
     )
 
     def test_arguments_arrive_as_subprocess_gives_them(self):
