@@ -1,8 +1,9 @@
 # tilescribe-render: the command-line program beside tilescribe, on the same
 # core. On Linux PNG goes through libpng, its image data deflated by ISA-L,
-# and lossless WebP through libwebp; on Windows PNG goes through the system's Windows Imaging Component
-# (image/system_picture_formats.cpp over platform/win32/png_writer.cpp), and
-# there is no WebP.
+# WebP through libwebp and JPEG through libjpeg-turbo; on Windows PNG and
+# JPEG go through the system's Windows Imaging Component
+# (image/system_picture_formats.cpp over platform/win32/picture_writer.cpp),
+# and there is no WebP.
 set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
   app/thumbnail_size.cpp app/picture_formats.cpp app/cell_layout.cpp app/pad_colour.cpp)
 # Thumbnails are drawn from the artwork reduced when the program is built
