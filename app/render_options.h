@@ -1,5 +1,7 @@
 #pragma once
 // The options of tilescribe-render, as its command line gives them.
+#include "app/pad_colour.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,16 +12,18 @@
 enum class PictureFormat {
     Bmp,
     Png,
-    Webp
+    Webp,
+    Jpeg
 };
 
 // How a thumbnail's size is asked for; at most one of these is given.
 struct ThumbnailRequest {
-    int32_t fit = 0;               // --fit N: the longer side N pixels
-    int32_t width = 0, height = 0; // --size WxH: either side may be left out (0)
-    double scale = 0;              // --scale F
+    int32_t fit = 0;                       // --fit N: the longer side N pixels
+    int32_t box_width = 0, box_height = 0; // --fit WxH: inside a box of W x H pixels
+    int32_t width = 0, height = 0;         // --size WxH: either side may be left out (0)
+    double scale = 0;                      // --scale F
 
-    bool Wanted() const { return fit > 0 || width > 0 || height > 0 || scale > 0; }
+    bool Wanted() const { return fit > 0 || box_width > 0 || width > 0 || height > 0 || scale > 0; }
 };
 
 struct RenderOptions {
@@ -39,6 +43,9 @@ struct RenderOptions {
     bool trees = true;
     bool minimap = false;
     ThumbnailRequest thumbnail;
+    std::optional<int> quality;   // --quality N, 1..100
+    std::optional<PadColour> pad; // --pad COLOUR: the box filled, the picture centred on it
+    bool crop = false;            // --crop: the box covered, the picture centred and cut
 };
 
 // A command line that asks for nothing sensible; the message says what, in

@@ -1,8 +1,11 @@
 #include "app/render_run.h"
 
+#include "app/cell_layout.h"
+#include "app/picture_formats.h"
 #include "app/thumbnail_size.h"
 #include "assets/artwork.h"
 #include "assets/embedded_reduced_artwork.h"
+#include "image/framed_encoder.h"
 #include "image/picture_encoder.h"
 #include "map/map_file_size.h"
 #include "map/map_reader.h"
@@ -46,7 +49,7 @@ PictureFormat FormatFor(RenderOptions const& o)
         return PictureFormat::Png;
     if (auto const named = FormatOfName(o.output))
         return *named;
-    throw UsageError("cannot tell the picture format from the name '" + o.output + "': give --format, or end it in .bmp, .png or .webp");
+    throw UsageError("cannot tell the picture format from the name '" + o.output + "': give --format, or end it in " + ExtensionNames());
 }
 
 // Beside the map, under its name with the format's extension in place of its own.
@@ -179,16 +182,41 @@ std::unique_ptr<render::FileSink> OpenFile(std::string const& name)
     }
 }
 
-std::unique_ptr<image::PictureEncoder> EncoderFor(PictureFormat format, int width, int height, image::ByteSink& sink)
+// What the run asks of the format's encoder, checked before the map is read.
+struct Encoding {
+    PictureFormat format;
+    int quality = 0;
+    std::optional<PadColour> pad;
+};
+
+Encoding EncodingFor(RenderOptions const& o)
 {
-    switch (format) {
-    case PictureFormat::Bmp:
-        return image::MakeBmpEncoder(width, height, sink);
-    case PictureFormat::Png:
-        return image::MakePngEncoder(width, height, sink);
-    default:
-        return image::MakeWebpEncoder(width, height, sink);
-    }
+    Encoding e { FormatFor(o), 0, o.pad };
+    e.quality = QualityFor(e.format, o.quality);
+    if (o.pad && o.pad->transparent && !EntryOf(e.format).alpha)
+        throw UsageError(std::string("--pad: ") + EntryOf(e.format).name + " has no transparent pixels; give a colour, or write png or webp");
+    return e;
+}
+
+std::unique_ptr<image::PictureEncoder> EncoderFor(Encoding const& e, int width, int height, image::ByteSink& sink)
+{
+    return EntryOf(e.format).make({ width, height, e.quality, std::nullopt }, sink);
+}
+
+// The cell's encoder, taking the drawn picture: the picture padded or cut
+// to the cell, the padding transparent where asked.
+std::unique_ptr<image::PictureEncoder> CellEncoderFor(Encoding const& e, CellLayout const& l, image::ByteSink& sink)
+{
+    if (!l.Framed())
+        return EncoderFor(e, l.cell.width, l.cell.height, sink);
+    EncoderRequest request { l.cell.width, l.cell.height, e.quality, std::nullopt };
+    if (e.pad && e.pad->transparent)
+        request.opaque = image::OpaqueArea { l.left, l.top, l.drawn.width, l.drawn.height };
+    image::Color background;
+    if (e.pad && !e.pad->transparent)
+        background = { e.pad->red, e.pad->green, e.pad->blue };
+    return image::MakeFramedEncoder(l.drawn.width, l.drawn.height, { l.cell.width, l.cell.height, l.left, l.top, background },
+        EntryOf(e.format).make(request, sink));
 }
 
 // One pixel per cell of the region, from the map's mini-map picture.
@@ -204,8 +232,8 @@ image::TBitmap MiniMapOf(map::Map const& map, assets::Artwork const& artwork, re
 
 void Render(RenderOptions const& o, assets::Artwork const& artwork)
 {
-    PictureFormat const format = FormatFor(o);
-    std::string const output = OutputOf(o, format);
+    Encoding const encoding = EncodingFor(o);
+    std::string const output = OutputOf(o, encoding.format);
 
     map::Map map;
     std::optional<MapStream> const stream = LoadMap(map, o.map);
@@ -225,10 +253,11 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
     try {
         if (o.minimap) {
             image::TBitmap const picture = MiniMapOf(map, artwork, p.Cells);
-            EncodeWhole(picture, *EncoderFor(format, picture.Width(), picture.Height(), sink));
+            EncodeWhole(picture, *EncoderFor(encoding, picture.Width(), picture.Height(), sink));
         } else {
-            PictureSize const size = o.thumbnail.Wanted() ? ThumbnailSize(o.thumbnail, p.Width, p.Height) : PictureSize { p.Width, p.Height };
-            auto const encoder = EncoderFor(format, size.width, size.height, sink);
+            CellLayout const layout = CellLayoutOf(o, p.Width, p.Height);
+            PictureSize const size = layout.drawn;
+            auto const encoder = CellEncoderFor(encoding, layout, sink);
             if (size.width == p.Width && size.height == p.Height)
                 render::EncodeRegionPicture(map, artwork, p, *encoder);
             else

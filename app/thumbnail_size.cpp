@@ -19,6 +19,10 @@ PictureSize ThumbnailSize(ThumbnailRequest const& t, int full_width, int full_he
     if (t.fit > 0) {
         double const factor = std::min(1.0, double(t.fit) / std::max(full_width, full_height));
         s = { Scaled(full_width, factor), Scaled(full_height, factor) };
+    } else if (t.box_width > 0) {
+        // Inside the box, the aspect kept; never enlarged, as --fit N.
+        double const factor = std::min({ 1.0, double(t.box_width) / full_width, double(t.box_height) / full_height });
+        s = { std::min(t.box_width, Scaled(full_width, factor)), std::min(t.box_height, Scaled(full_height, factor)) };
     } else if (t.scale > 0) {
         s = { Scaled(full_width, t.scale), Scaled(full_height, t.scale) };
     } else {
