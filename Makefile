@@ -101,6 +101,7 @@ bench: build
 	@bench/run_benchmarks.sh $(BUILD)
 	@scripts/install-deps.sh bench
 	@bench/render_command_bench.sh $(BUILD)
+	@bench/gallery_bench.sh $(BUILD)
 
 # The Windows build: MinGW-w64 cross-compiles build-windows/tilescribe.exe,
 # and its tests run under Wine, beside the Linux program for comparison.

@@ -5,7 +5,6 @@
 #include "app/render_options.h"
 #include "app/render_run.h"
 #include "assets/artwork.h"
-#include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
 #include "platform/standard_output.h"
@@ -50,9 +49,6 @@ int main(int argc, char** argv)
         return int(RenderStatus::CannotWrite);
     }
 
-    // No window, whatever the display: should a lower room still have a
-    // message to show, it goes to standard error.
-    platform::Application.Initialize(command_line.program_name.c_str(), platform::MakeStderrFrontend());
     assets::Artwork artwork;
     artwork.LoadDecodedPictures();
     return int(RunRender(options, artwork));

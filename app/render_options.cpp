@@ -1,5 +1,6 @@
 #include "app/render_options.h"
 
+#include "app/picture_formats.h"
 #include "platform/errors.h"
 #include "platform/int_conv.h"
 
@@ -19,7 +20,10 @@ enum LongOnly {
     OptScale,
     OptMinimap,
     OptHelp,
-    OptVersion
+    OptVersion,
+    OptQuality,
+    OptPad,
+    OptCrop
 };
 
 option const LongOptions[] = {
@@ -34,6 +38,9 @@ option const LongOptions[] = {
     { "minimap", no_argument, nullptr, OptMinimap },
     { "help", no_argument, nullptr, OptHelp },
     { "version", no_argument, nullptr, OptVersion },
+    { "quality", required_argument, nullptr, OptQuality },
+    { "pad", required_argument, nullptr, OptPad },
+    { "crop", no_argument, nullptr, OptCrop },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -93,15 +100,41 @@ double Scale(std::string const& text)
 
 PictureFormat Format(std::string const& text)
 {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (lower == "bmp")
-        return PictureFormat::Bmp;
-    if (lower == "png")
-        return PictureFormat::Png;
-    if (lower == "webp")
-        return PictureFormat::Webp;
-    throw UsageError("--format: unknown format '" + text + "' (bmp, png or webp)");
+    if (auto const format = FormatNamed(text))
+        return *format;
+    throw UsageError("--format: unknown format '" + text + "' (" + FormatNames() + ")");
+}
+
+int Quality(std::string const& text)
+{
+    int32_t const q = Number("--quality", text);
+    if (q < 1 || q > 100)
+        throw UsageError("--quality: " + text + " is not a quality from 1 to 100");
+    return q;
+}
+
+// N, or WxH for a box.
+void Fit(std::string const& text, ThumbnailRequest& t)
+{
+    size_t const x = text.find_first_of("xX");
+    if (x == std::string::npos || text.starts_with("0x") || text.starts_with("0X")) {
+        t.fit = PositiveNumber("--fit", text);
+        return;
+    }
+    if (x == 0 || x + 1 == text.size())
+        throw UsageError("--fit: '" + text + "' is not N or WIDTHxHEIGHT");
+    t.box_width = PositiveNumber("--fit", std::string_view(text).substr(0, x));
+    t.box_height = PositiveNumber("--fit", std::string_view(text).substr(x + 1));
+}
+
+// --pad and --crop shape the box that --fit gives.
+void CheckCell(RenderOptions const& o)
+{
+    if (o.pad && o.crop)
+        throw UsageError("--pad fills the box around the picture, --crop cuts the picture to it: name one of them");
+    char const* const option = o.pad ? "--pad" : "--crop";
+    if ((o.pad || o.crop) && o.thumbnail.fit == 0 && o.thumbnail.box_width == 0)
+        throw UsageError(std::string(option) + " takes the box of --fit N or --fit WxH");
 }
 
 int ShortOption(int c)
@@ -162,7 +195,8 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
             o.format = Format(arg);
             break;
         case OptFit:
-            o.thumbnail.fit = PositiveNumber("--fit", arg);
+            o.thumbnail = {};
+            Fit(arg, o.thumbnail);
             ++thumbnail_options;
             break;
         case OptSize:
@@ -175,6 +209,15 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
             break;
         case OptMinimap:
             o.minimap = true;
+            break;
+        case OptQuality:
+            o.quality = Quality(arg);
+            break;
+        case OptPad:
+            o.pad = ParsePadColour(arg);
+            break;
+        case OptCrop:
+            o.crop = true;
             break;
         case OptHelp:
             o.action = RenderOptions::Action::Help;
@@ -207,6 +250,7 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
         throw UsageError("--fit, --size and --scale each give the thumbnail's size: name one of them");
     if (o.minimap && o.thumbnail.Wanted())
         throw UsageError("--minimap draws one pixel per cell and takes no --fit, --size or --scale");
+    CheckCell(o);
     return o;
 }
 
@@ -216,34 +260,27 @@ std::optional<PictureFormat> FormatOfName(std::string const& name)
     size_t const slash = name.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return std::nullopt;
-    try {
-        return Format(name.substr(dot + 1));
-    } catch (UsageError const&) {
-        return std::nullopt;
-    }
+    return FormatOfExtension(name.substr(dot + 1));
 }
 
 char const* ExtensionOf(PictureFormat format)
 {
-    switch (format) {
-    case PictureFormat::Bmp:
-        return ".bmp";
-    case PictureFormat::Png:
-        return ".png";
-    default:
-        return ".webp";
-    }
+    return EntryOf(format).extensions[0];
 }
 
 std::string RenderUsageText()
 {
     return "Usage: tilescribe-render [OPTION]... MAP\n"
-           "Draw a tile map file, or a rectangle of it, as a BMP, PNG or WebP picture.\n"
+           "Draw a tile map file, or a rectangle of it, as a BMP, PNG, WebP or JPEG picture.\n"
            "\n"
            "  -o, --output=FILE     write the picture to FILE; - is standard output\n"
            "                        (default: the map's name with the format's extension)\n"
-           "      --format=FORMAT   bmp, png or webp (default: from the output's\n"
-           "                        extension; png on standard output)\n"
+           "      --format=FORMAT   bmp, png, webp or jpeg (default: from the output's\n"
+           "                        extension, .jpg or .jpeg for jpeg; png on standard\n"
+           "                        output)\n"
+           "      --quality=N       lossy, at a quality of 1 to 100: webp is lossless\n"
+           "                        without it; jpeg is always lossy, at 85 (a quality\n"
+           "                        for the web) without it; bmp and png take none\n"
            "      --region=X0,Y0,X1,Y1\n"
            "                        the first and last column and row, counted from 0;\n"
            "                        -1 for X1 or Y1 is the last drawable one\n"
@@ -251,8 +288,16 @@ std::string RenderUsageText()
            "      --trees           draw trees and other objects (the default)\n"
            "      --no-trees        draw the terrain alone\n"
            "      --fit=N           a thumbnail whose longer side is N pixels\n"
-           "      --size=WxH        a thumbnail of W x H pixels; with Wx or xH the other\n"
-           "                        side keeps the picture's aspect\n"
+           "      --fit=WxH         a thumbnail inside a box of W x H pixels, its aspect\n"
+           "                        kept (the box of --fit=N is N x N)\n"
+           "      --pad=COLOUR      the whole box, the thumbnail centred on COLOUR:\n"
+           "                        #rrggbb, #rgb, a name such as white, or transparent\n"
+           "                        (png and webp only)\n"
+           "      --crop            the whole box, covered by the thumbnail, which is\n"
+           "                        centred and cut to it\n"
+           "      --size=WxH        a thumbnail of W x H pixels, stretched to them when\n"
+           "                        the picture's aspect differs; with Wx or xH the\n"
+           "                        other side keeps the picture's aspect\n"
            "      --scale=F         a thumbnail F times the full size (0 < F <= 1)\n"
            "      --minimap         one pixel per cell, in the mini-map colours\n"
            "      --help            display this help and exit\n"

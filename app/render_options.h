@@ -1,6 +1,7 @@
 #pragma once
 // The options of tilescribe-render, as its command line gives them.
 #include "render/thumbnail_size.h"
+#include "app/pad_colour.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,8 @@
 enum class PictureFormat {
     Bmp,
     Png,
-    Webp
+    Webp,
+    Jpeg
 };
 
 struct RenderOptions {
@@ -32,6 +34,9 @@ struct RenderOptions {
     bool trees = true;
     bool minimap = false;
     ThumbnailRequest thumbnail;
+    std::optional<int> quality;   // --quality N, 1..100
+    std::optional<PadColour> pad; // --pad COLOUR: the box filled, the picture centred on it
+    bool crop = false;            // --crop: the box covered, the picture centred and cut
 };
 
 // A command line that asks for nothing sensible; the message says what, in

@@ -3,13 +3,15 @@
 #include "assets/artwork.h"
 #include "assets/embedded_reduced_artwork.h"
 #include "library/error.h"
-#include "map/map_data.h"
 #include "map/map_file_size.h"
+#include "map/map_reader.h"
 #include "map/map_stream.h"
 #include "map/map_writer.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/utf8_path.h"
+#include "render/minimap_renderer.h"
+#include "render/region_description.h"
 #include "render/region_picture.h"
 #include "render/thumbnail_renderer.h"
 
@@ -32,31 +34,27 @@ assets::Artwork const& CarriedArtwork()
     return artwork;
 }
 
-// The core keeps drawing state on its map, so each call draws on a map of
-// its own: calls sharing one tilescribe_map never share a TMapData.
-std::unique_ptr<TMapData> CoreMap(tilescribe_map const& map)
+// The core's map of the handle's cells. The handle keeps its cells in a
+// layout of its own, which callers read and write in place; each drawing
+// reads a copy, so that a caller writing cells never races a drawing's read.
+std::unique_ptr<map::Map> CoreMap(tilescribe_map const& map)
 {
-    auto core = std::make_unique<TMapData>();
+    auto core = std::make_unique<map::Map>();
     core->MapWidth = map.width;
     core->MapHeight = map.height;
-    core->Artwork = &CarriedArtwork();
     for (int32_t row = 0; row < map.height; ++row) {
         for (int32_t column = 0; column < map.width; ++column) {
             tilescribe_cell const& c = map.At(column, row);
             core->Cells[column + 1][row + 1] = TMapCell { c.terrain, c.rotation, c.object };
         }
     }
+    map::InitObjectSprites(*core);
     return core;
 }
 
-void DrawMiniMap(TMapData& core, std::array<int32_t, 4> const& r, image::PictureEncoder& encoder)
+render::Rectangle RectangleOf(std::array<int32_t, 4> const& r)
 {
-    core.RenderMiniMap();
-    image::TBitmap picture;
-    int const width = r[2] - r[0] + 1, height = r[3] - r[1] + 1;
-    picture.SetSize(width, height);
-    picture.CopyRect({ 0, 0, width, height }, *core.MiniMapBitmap, { r[0], r[1], r[0] + width, r[1] + height });
-    EncodeWhole(picture, encoder);
+    return { r[0], r[1], r[2], r[3] };
 }
 
 }
@@ -66,11 +64,11 @@ tilescribe_map ParseMap(std::string const& name, std::vector<uint8_t> bytes)
     MapStream const stream { name, std::move(bytes) };
     if (stream.LongerThanAnyMap())
         Fail(TILESCRIBE_BAD_MAP, name + ": is longer than any map: a map file holds at most " + std::to_string(LargestMapFileBytes) + " bytes");
-    auto core = std::make_unique<TMapData>();
+    auto core = std::make_unique<map::Map>();
     try {
-        core->LoadFromStream(stream);
-    } catch (platform::EMapFormatError const& e) {
-        Fail(TILESCRIBE_BAD_MAP, e.what());
+        map::ReadMap(*core, stream);
+    } catch (map::MapError const& e) {
+        Fail(TILESCRIBE_BAD_MAP, e.what(), e.error_number);
     }
     std::string const missing = MissingFromMapBytes(stream.bytes.size(), core->MapWidth, core->MapHeight);
     if (!missing.empty())
@@ -99,8 +97,10 @@ tilescribe_map ReadMapFile(std::string const& path)
     }
     try {
         return ParseMap(path, ReadMapStream(path).bytes);
-    } catch (platform::EInOutError const& e) {
+    } catch (map::MapError const& e) {
         Fail(TILESCRIBE_BAD_MAP, e.what(), e.error_number); // names the file and the cause
+    } catch (platform::EInOutError const& e) {
+        Fail(TILESCRIBE_BAD_MAP, e.what(), e.error_number);
     }
 }
 
@@ -111,24 +111,23 @@ void SaveMap(tilescribe_map const& map, std::string const& path)
 
 bool RegionInRange(tilescribe_map const& map, std::array<int32_t, 4> const& r)
 {
-    TMapData core;
+    map::Map core;
     core.MapWidth = map.width;
     core.MapHeight = map.height;
-    return core.RegionInRange(r[0], r[1], r[2], r[3]);
+    return render::RegionInRange(core, RectangleOf(r));
 }
 
 void Draw(tilescribe_map const& map, Drawing const& d, image::PictureEncoder& encoder)
 {
-    std::unique_ptr<TMapData> const core = CoreMap(map);
+    std::unique_ptr<map::Map> const core = CoreMap(map);
+    assets::Artwork const& artwork = CarriedArtwork();
     if (d.minimap)
-        return DrawMiniMap(*core, d.region, encoder);
-    core->InitObjectSprites();
-    core->RenderRegion(d.region[0], d.region[1], d.region[2], d.region[3], d.trees ? "Y" : "N");
-    TRegionPicture const& p = *core->RegionBitmap;
+        return EncodeWhole(render::RenderMiniMapOfRegion(*core, artwork, RectangleOf(d.region)), encoder);
+    render::RegionPicture const p = render::DescribeRegion(*core, artwork, RectangleOf(d.region), d.trees);
     if (d.size.width == p.Width && d.size.height == p.Height)
-        EncodeRegionPicture(*core, encoder);
+        render::EncodeRegionPicture(*core, artwork, p, encoder);
     else
-        EncodeThumbnail(*core, assets::ReducedArtworkBytes(), d.size.width, d.size.height, encoder);
+        render::EncodeThumbnail(*core, artwork, p, assets::ReducedArtworkBytes(), d.size.width, d.size.height, encoder);
 }
 
 std::unique_ptr<image::PictureEncoder> MakeEncoder(tilescribe_format format, int width, int height, image::ByteSink& sink)

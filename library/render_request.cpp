@@ -46,7 +46,11 @@ PictureSize SizeOf(Drawing const& d, tilescribe_render_options const& o)
     if (d.minimap)
         return { columns, rows };
     PictureSize const full { columns * CellSize, rows * CellSize };
-    ThumbnailRequest const t { o.fit, o.width, o.height, o.scale };
+    ThumbnailRequest t;
+    t.fit = o.fit;
+    t.width = o.width;
+    t.height = o.height;
+    t.scale = o.scale;
     if (!t.Wanted())
         return full;
     PictureSize const s = RequestedThumbnailSize(t, full.width, full.height);

@@ -3,7 +3,7 @@
 #include "map/map_file_size.h"
 #include "platform/atomic_file.h"
 
-std::vector<uint8_t> MapFileBytes(TMapData const& map)
+std::vector<uint8_t> MapFileBytes(map::Map const& map)
 {
     std::vector<uint8_t> bytes(CompleteMapFileSize(map.MapWidth, map.MapHeight), 0);
     bytes[0] = uint8_t(map.MapWidth);
@@ -20,7 +20,7 @@ std::vector<uint8_t> MapFileBytes(TMapData const& map)
     return bytes;
 }
 
-void SaveMapFile(TMapData const& map, std::string const& name)
+void SaveMapFile(map::Map const& map, std::string const& name)
 {
     std::vector<uint8_t> const bytes = MapFileBytes(map);
     platform::AtomicFile file(name);

@@ -1,7 +1,7 @@
 #pragma once
 // Map files written: the reader's exact inverse (docs/map-format.md), every
 // byte the reader ignores written as zero.
-#include "map/map_data.h"
+#include "map/map_model.h"
 
 #include <cstdint>
 #include <string>
@@ -9,8 +9,8 @@
 
 // The bytes of the map's file: the header, then each cell's record, row by
 // row. The cells' values must already be in range (0..255, rotation 0..3).
-std::vector<uint8_t> MapFileBytes(TMapData const& map);
+std::vector<uint8_t> MapFileBytes(map::Map const& map);
 
 // Writes the map's file whole or not at all (platform::AtomicFile). Raises
 // as AtomicFile does.
-void SaveMapFile(TMapData const& map, std::string const& name);
+void SaveMapFile(map::Map const& map, std::string const& name);

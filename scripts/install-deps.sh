@@ -12,8 +12,8 @@ set -e
 # libfltk1.3-dev's CMake file names fluid, a recommendation we leave out:
 # CMakeLists.txt finds FLTK by its header and library instead.
 # tilescribe-render writes PNG through libpng (its image data deflated by
-# ISA-L) and WebP through libwebp.
-BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev"
+# ISA-L), WebP through libwebp and JPEG through libjpeg-turbo.
+BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev libjpeg62-turbo-dev"
 # CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
 # tells binaries from other files with file; lintian checks the package.
 PACKAGE="dpkg-dev file lintian"

@@ -205,7 +205,7 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
     // and of those its desktop module loads, which are recommended: the
     // program runs without them, with no dialogs.
     std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
-    for (char const* library : { "libc6", "libpng16-16", "libwebp7" }) {
+    for (char const* library : { "libc6", "libpng16-16", "libwebp7", "libjpeg62-turbo" }) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
     }
     std::string const recommends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Recommends" });
