@@ -19,7 +19,10 @@ enum LongOnly {
     OptScale,
     OptMinimap,
     OptHelp,
-    OptVersion
+    OptVersion,
+    OptInfo,
+    OptOutputDir,
+    OptKeepGoing
 };
 
 option const LongOptions[] = {
@@ -34,6 +37,10 @@ option const LongOptions[] = {
     { "minimap", no_argument, nullptr, OptMinimap },
     { "help", no_argument, nullptr, OptHelp },
     { "version", no_argument, nullptr, OptVersion },
+    { "info", no_argument, nullptr, OptInfo },
+    { "output-dir", required_argument, nullptr, OptOutputDir },
+    { "jobs", required_argument, nullptr, 'j' },
+    { "keep-going", no_argument, nullptr, OptKeepGoing },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -70,16 +77,41 @@ std::array<int32_t, 4> Region(std::string const& text)
     return r;
 }
 
-// WxH, Wx or xH: a side left out follows the picture's aspect.
+// One split of WxH at the separator `x`: both sides numbers of pixels, or
+// left out. Throws a UsageError naming the side that is not.
+void SplitSize(std::string_view text, size_t x, ThumbnailRequest& t)
+{
+    if (x > 0)
+        t.width = PositiveNumber("--size", text.substr(0, x));
+    if (x + 1 < text.size())
+        t.height = PositiveNumber("--size", text.substr(x + 1));
+}
+
+// WxH, Wx or xH: a side left out follows the picture's aspect. A side may be
+// hexadecimal (0x10x20 is 16 x 20): where the text holds several x, the one
+// that leaves a number on each side separates them.
 void Size(std::string const& text, ThumbnailRequest& t)
 {
     size_t const x = text.find_first_of("xX");
     if (x == std::string::npos || (x == 0 && x + 1 == text.size()))
         throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
-    if (x > 0)
-        t.width = PositiveNumber("--size", std::string_view(text).substr(0, x));
-    if (x + 1 < text.size())
-        t.height = PositiveNumber("--size", std::string_view(text).substr(x + 1));
+    if (text.find_first_of("xX", x + 1) == std::string::npos)
+        return SplitSize(text, x, t);
+    std::optional<ThumbnailRequest> found;
+    for (size_t at = x; at != std::string::npos; at = text.find_first_of("xX", at + 1)) {
+        ThumbnailRequest candidate = t;
+        try {
+            SplitSize(text, at, candidate);
+        } catch (UsageError const&) {
+            continue;
+        }
+        if (found)
+            throw UsageError("--size: '" + text + "' can be read as more than one WIDTHxHEIGHT");
+        found = candidate;
+    }
+    if (!found)
+        throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
+    t = *found;
 }
 
 double Scale(std::string const& text)
@@ -137,7 +169,7 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
     opterr = 0; // our own messages, in one line
     optind = 0; // a fresh scan (GNU and MinGW alike)
     for (;;) {
-        int const c = getopt_long(argc, argv.data(), ":o:", LongOptions, nullptr);
+        int const c = getopt_long(argc, argv.data(), ":o:hj:", LongOptions, nullptr);
         if (c == -1)
             break;
         std::string const arg = optarg ? optarg : "";
@@ -176,6 +208,22 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
         case OptMinimap:
             o.minimap = true;
             break;
+        case OptOutputDir:
+            if (arg.empty())
+                throw UsageError("--output-dir: the folder name is empty");
+            o.output_dir = arg;
+            break;
+        case 'j':
+            o.jobs = Number("--jobs", arg);
+            if (o.jobs < 1 || o.jobs > MaxJobs)
+                throw UsageError("--jobs: " + arg + " is not a number of maps from 1 to " + std::to_string(MaxJobs));
+            break;
+        case OptKeepGoing:
+            break; // what a run of many maps always does
+        case OptInfo:
+            o.action = RenderOptions::Action::Info;
+            break;
+        case 'h':
         case OptHelp:
             o.action = RenderOptions::Action::Help;
             return o;
@@ -198,11 +246,13 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
 
     if (optind >= argc)
         throw UsageError("missing map file operand");
-    o.map = argv[optind];
-    if (o.map.empty())
-        throw UsageError("the map file name is empty");
-    if (optind + 1 < argc)
-        throw UsageError(std::string("extra operand '") + argv[optind + 1] + "'");
+    o.maps.assign(argv.begin() + optind, argv.begin() + argc);
+    o.map = o.maps.front();
+    for (std::string const& map : o.maps)
+        if (map.empty())
+            throw UsageError("the map file name is empty");
+    if (o.action == RenderOptions::Action::Info && o.maps.size() > 1)
+        throw UsageError(std::string("extra operand '") + o.maps[1] + "': --info takes one map");
     if (thumbnail_options > 1)
         throw UsageError("--fit, --size and --scale each give the thumbnail's size: name one of them");
     if (o.minimap && o.thumbnail.Wanted())
