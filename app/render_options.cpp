@@ -88,8 +88,9 @@ void SplitSize(std::string_view text, size_t x, ThumbnailRequest& t)
 }
 
 // WxH, Wx or xH: a side left out follows the picture's aspect. A side may be
-// hexadecimal (0x10x20 is 16 x 20): where the text holds several x, the one
-// that leaves a number on each side separates them.
+// hexadecimal (0x10x20 is 16 x 20): where the text holds several x, the
+// first that leaves a number on each side separates them; no other can,
+// since a side holds an x only as a 0x before its digits and 0 is no size.
 void Size(std::string const& text, ThumbnailRequest& t)
 {
     size_t const x = text.find_first_of("xX");
@@ -97,7 +98,6 @@ void Size(std::string const& text, ThumbnailRequest& t)
         throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
     if (text.find_first_of("xX", x + 1) == std::string::npos)
         return SplitSize(text, x, t);
-    std::optional<ThumbnailRequest> found;
     for (size_t at = x; at != std::string::npos; at = text.find_first_of("xX", at + 1)) {
         ThumbnailRequest candidate = t;
         try {
@@ -105,13 +105,10 @@ void Size(std::string const& text, ThumbnailRequest& t)
         } catch (UsageError const&) {
             continue;
         }
-        if (found)
-            throw UsageError("--size: '" + text + "' can be read as more than one WIDTHxHEIGHT");
-        found = candidate;
+        t = candidate;
+        return;
     }
-    if (!found)
-        throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
-    t = *found;
+    throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
 }
 
 double Scale(std::string const& text)
