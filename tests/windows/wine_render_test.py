@@ -188,8 +188,8 @@ class CommandLine(unittest.TestCase):
         ("single quote starting the map's name", ["'x.map"], 0, "", "'x.png"),
         ("blank in the map's name", ["a b.map"], 0, "", "a b.png"),
         ("backslashes and blanks", ["-o", "sub\\out put.bmp", "sub\\c d.map"], 0, "", os.path.join("sub", "out put.bmp")),
-        ("single quotes around a blank", ["'a", "b.map'"], 2, "extra operand 'b.map''" + HELP, None),
-        ("double quote alone", ["x.map", '"'], 2, "extra operand '\"'" + HELP, None),
+        ("single quotes around a blank", ["--info", "'a", "b.map'"], 2, "extra operand 'b.map'': --info takes one map" + HELP, None),
+        ("double quote alone", ["--info", "x.map", '"'], 2, "extra operand '\"': --info takes one map" + HELP, None),
         ("backslashes before a double quote", ["--format", 'a\\"b\\', "x.map"], 2,
          "--format: unknown format 'a\\\"b\\' (bmp, png or webp)" + HELP, None),
     )
