@@ -167,17 +167,18 @@ INSTANTIATE_TEST_SUITE_P(RenderBatch, BatchRefusal,
 // and returns what the terminal showed and the exit status.
 std::pair<std::string, int> OnTerminal(std::vector<std::string> const& args, std::string const& cwd)
 {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    argv.reserve(copy.size() + 1);
+    for (std::string& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     int master = -1;
     pid_t const child = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);
         ::unsetenv("DISPLAY");
-        std::vector<char*> argv;
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
         ::execv(RENDER_BINARY, argv.data());
         ::_exit(127);
     }

@@ -42,7 +42,7 @@ walk("", info)
 TEST(RenderInfo, KeysTypesAndValues)
 {
     TempDir dir;
-    std::vector<CellSpec> cells(5 * 4);
+    std::vector<CellSpec> cells(size_t(5) * 4);
     cells[0] = { 7, 1, 3 };
     cells[6] = { 7, 0, 3 };
     cells[19] = { 200, 3, 12 };
