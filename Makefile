@@ -99,6 +99,8 @@ contact-sheet: tools
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@bench/run_benchmarks.sh $(BUILD)
+	@cmake --build $(BUILD) -j $(JOBS) --target mapgen
+	@bench/batch_bench.sh $(BUILD)
 	@scripts/install-deps.sh bench
 	@bench/render_command_bench.sh $(BUILD)
 	@bench/gallery_bench.sh $(BUILD)

@@ -23,7 +23,10 @@ enum LongOnly {
     OptVersion,
     OptQuality,
     OptPad,
-    OptCrop
+    OptCrop,
+    OptInfo,
+    OptOutputDir,
+    OptKeepGoing
 };
 
 option const LongOptions[] = {
@@ -41,6 +44,10 @@ option const LongOptions[] = {
     { "quality", required_argument, nullptr, OptQuality },
     { "pad", required_argument, nullptr, OptPad },
     { "crop", no_argument, nullptr, OptCrop },
+    { "info", no_argument, nullptr, OptInfo },
+    { "output-dir", required_argument, nullptr, OptOutputDir },
+    { "jobs", required_argument, nullptr, 'j' },
+    { "keep-going", no_argument, nullptr, OptKeepGoing },
     { nullptr, 0, nullptr, 0 },
 };
 
@@ -77,16 +84,38 @@ std::array<int32_t, 4> Region(std::string const& text)
     return r;
 }
 
-// WxH, Wx or xH: a side left out follows the picture's aspect.
+// One split of WxH at the separator `x`: both sides numbers of pixels, or
+// left out. Throws a UsageError naming the side that is not.
+void SplitSize(std::string_view text, size_t x, ThumbnailRequest& t)
+{
+    if (x > 0)
+        t.width = PositiveNumber("--size", text.substr(0, x));
+    if (x + 1 < text.size())
+        t.height = PositiveNumber("--size", text.substr(x + 1));
+}
+
+// WxH, Wx or xH: a side left out follows the picture's aspect. A side may be
+// hexadecimal (0x10x20 is 16 x 20): where the text holds several x, the
+// first that leaves a number on each side separates them; no other can,
+// since a side holds an x only as a 0x before its digits and 0 is no size.
 void Size(std::string const& text, ThumbnailRequest& t)
 {
     size_t const x = text.find_first_of("xX");
     if (x == std::string::npos || (x == 0 && x + 1 == text.size()))
         throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
-    if (x > 0)
-        t.width = PositiveNumber("--size", std::string_view(text).substr(0, x));
-    if (x + 1 < text.size())
-        t.height = PositiveNumber("--size", std::string_view(text).substr(x + 1));
+    if (text.find_first_of("xX", x + 1) == std::string::npos)
+        return SplitSize(text, x, t);
+    for (size_t at = x; at != std::string::npos; at = text.find_first_of("xX", at + 1)) {
+        ThumbnailRequest candidate = t;
+        try {
+            SplitSize(text, at, candidate);
+        } catch (UsageError const&) {
+            continue;
+        }
+        t = candidate;
+        return;
+    }
+    throw UsageError("--size: '" + text + "' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT");
 }
 
 double Scale(std::string const& text)
@@ -170,7 +199,7 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
     opterr = 0; // our own messages, in one line
     optind = 0; // a fresh scan (GNU and MinGW alike)
     for (;;) {
-        int const c = getopt_long(argc, argv.data(), ":o:", LongOptions, nullptr);
+        int const c = getopt_long(argc, argv.data(), ":o:hj:", LongOptions, nullptr);
         if (c == -1)
             break;
         std::string const arg = optarg ? optarg : "";
@@ -219,6 +248,22 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
         case OptCrop:
             o.crop = true;
             break;
+        case OptOutputDir:
+            if (arg.empty())
+                throw UsageError("--output-dir: the folder name is empty");
+            o.output_dir = arg;
+            break;
+        case 'j':
+            o.jobs = Number("--jobs", arg);
+            if (o.jobs < 1 || o.jobs > MaxJobs)
+                throw UsageError("--jobs: " + arg + " is not a number of maps from 1 to " + std::to_string(MaxJobs));
+            break;
+        case OptKeepGoing:
+            break; // what a run of many maps always does
+        case OptInfo:
+            o.action = RenderOptions::Action::Info;
+            break;
+        case 'h':
         case OptHelp:
             o.action = RenderOptions::Action::Help;
             return o;
@@ -241,11 +286,13 @@ RenderOptions ParseRenderOptions(std::vector<std::string> const& arguments)
 
     if (optind >= argc)
         throw UsageError("missing map file operand");
-    o.map = argv[optind];
-    if (o.map.empty())
-        throw UsageError("the map file name is empty");
-    if (optind + 1 < argc)
-        throw UsageError(std::string("extra operand '") + argv[optind + 1] + "'");
+    o.maps.assign(argv.begin() + optind, argv.begin() + argc);
+    o.map = o.maps.front();
+    for (std::string const& map : o.maps)
+        if (map.empty())
+            throw UsageError("the map file name is empty");
+    if (o.action == RenderOptions::Action::Info && o.maps.size() > 1)
+        throw UsageError(std::string("extra operand '") + o.maps[1] + "': --info takes one map");
     if (thumbnail_options > 1)
         throw UsageError("--fit, --size and --scale each give the thumbnail's size: name one of them");
     if (o.minimap && o.thumbnail.Wanted())
@@ -270,11 +317,23 @@ char const* ExtensionOf(PictureFormat format)
 
 std::string RenderUsageText()
 {
-    return "Usage: tilescribe-render [OPTION]... MAP\n"
+    return "Usage: tilescribe-render [OPTION]... MAP...\n"
+           "  or:  tilescribe-render --info MAP\n"
            "Draw a tile map file, or a rectangle of it, as a BMP, PNG, WebP or JPEG picture.\n"
            "\n"
-           "  -o, --output=FILE     write the picture to FILE; - is standard output\n"
-           "                        (default: the map's name with the format's extension)\n"
+           "  -o, --output=FILE     write the picture to FILE; - is standard output, never\n"
+           "                        a terminal (default: the map's name with the\n"
+           "                        format's extension); with several maps a pattern:\n"
+           "                        %n the map's name without its extension, %f with\n"
+           "                        it, %d its folder, %% a percent sign\n"
+           "      --output-dir=DIR  write each map's picture into DIR (named as -o's\n"
+           "                        pattern says, else %n with the format's extension)\n"
+           "  -j, --jobs=N          draw N maps at once (default: one per core)\n"
+           "      --keep-going      go on after a map that fails (always done; stated\n"
+           "                        for scripts)\n"
+           "      --info            print the map's facts as JSON: its size in cells,\n"
+           "                        the drawable region, the picture's size, the\n"
+           "                        terrains and objects used\n"
            "      --format=FORMAT   bmp, png, webp or jpeg (default: from the output's\n"
            "                        extension, .jpg or .jpeg for jpeg; png on standard\n"
            "                        output)\n"
@@ -300,17 +359,25 @@ std::string RenderUsageText()
            "                        other side keeps the picture's aspect\n"
            "      --scale=F         a thumbnail F times the full size (0 < F <= 1)\n"
            "      --minimap         one pixel per cell, in the mini-map colours\n"
-           "      --help            display this help and exit\n"
+           "  -h, --help            display this help and exit\n"
            "      --version         output version information and exit\n"
            "\n"
            "Numbers take tilescribe's forms: decimal, $ or 0x hexadecimal, % binary,\n"
            "& octal.\n"
            "\n"
-           "Exit status:\n"
+           "Several maps are drawn -j at a time; each map's outcome is one line on\n"
+           "standard error, and a map that fails stops no other. On a terminal a\n"
+           "progress line follows them. Two maps that would have one output are\n"
+           "refused before any is drawn.\n"
+           "\n"
+           "Exit status (of several maps: 0 when every picture was written, else the\n"
+           "highest status of those that failed):\n"
            " 0  the picture was written\n"
            " 1  an unexpected failure (such as memory running out)\n"
            " 2  a wrong command line\n"
            " 3  the map file cannot be read or is not a complete map\n"
            " 4  the region lies outside the map's drawable cells\n"
-           " 5  the picture cannot be written\n";
+           " 5  the picture cannot be written\n"
+           "A reader of standard output that goes away ends the run by SIGPIPE,\n"
+           "without a message, as other filters end.\n";
 }

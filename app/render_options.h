@@ -21,12 +21,16 @@ struct RenderOptions {
     enum class Action {
         Render,
         Help,
-        Version
+        Version,
+        Info // --info: the map's facts as JSON
     };
     Action action = Action::Render;
 
-    std::string map;
-    std::string output; // empty: beside the map; "-": standard output
+    std::string map;               // the first map; the only one in most runs
+    std::vector<std::string> maps; // every map operand, in the order given
+    std::string output;            // empty: beside the map; "-": standard output; may hold a pattern
+    std::string output_dir;        // --output-dir: each map's picture in this folder
+    int jobs = 0;                  // -j: maps drawn at once; 0: one per core
     std::optional<PictureFormat> format;
     // Columns and rows as tilescribe takes them: X0, Y0, X1, Y1; -1 for
     // X1 or Y1 is the last drawable one.
@@ -38,6 +42,9 @@ struct RenderOptions {
     std::optional<PadColour> pad; // --pad COLOUR: the box filled, the picture centred on it
     bool crop = false;            // --crop: the box covered, the picture centred and cut
 };
+
+// The most maps -j draws at once.
+inline constexpr int MaxJobs = 64;
 
 // A command line that asks for nothing sensible; the message says what, in
 // one line, without the program's name.

@@ -2,6 +2,8 @@
 
 #include "app/cell_layout.h"
 #include "app/picture_formats.h"
+#include "app/map_info.h"
+#include "app/render_message.h"
 #include "app/thumbnail_size.h"
 #include "assets/artwork.h"
 #include "assets/embedded_reduced_artwork.h"
@@ -223,6 +225,9 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
 {
     Encoding const encoding = EncodingFor(o);
     std::string const output = OutputOf(o, encoding.format);
+    // A picture's bytes would garble the terminal, as gzip refuses too.
+    if (output == "-" && platform::StandardOutputIsTerminal())
+        throw UsageError("standard output is a terminal: will not write a picture there; redirect it or give -o FILE");
 
     map::Map map;
     std::optional<MapStream> const stream = LoadMap(map, o.map);
@@ -270,26 +275,54 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
 
 void ReportFailure(std::string const& text)
 {
-    // One line whatever the names hold: their control characters escaped.
-    platform::WriteStandardError(platform::EscapeControlCharacters("tilescribe-render: " + text) + "\n");
+    platform::WriteStandardError(FailureLine(text));
 }
 
 void ReportUsageError(std::string const& text)
 {
-    ReportFailure(text + "; try 'tilescribe-render --help'");
+    ReportFailure(text + UsageHint);
+}
+
+std::string FailureLine(std::string const& text)
+{
+    // One line whatever the names hold: their control characters escaped.
+    return platform::EscapeControlCharacters("tilescribe-render: " + InRenderLayout(text)) + "\n";
+}
+
+RenderOutcome RenderOne(RenderOptions const& options, assets::Artwork const& artwork)
+{
+    try {
+        Render(options, artwork);
+        return { RenderStatus::Success, "" };
+    } catch (RunFailure const& f) {
+        return { f.status, FailureLine(f.message) };
+    } catch (UsageError const& e) {
+        return { RenderStatus::Usage, FailureLine(std::string(e.what()) + UsageHint) };
+    } catch (std::bad_alloc const&) {
+        return { RenderStatus::Failure, FailureLine("out of memory") };
+    } catch (std::exception const& e) {
+        return { RenderStatus::Failure, FailureLine(e.what()) };
+    }
 }
 
 RenderStatus RunRender(RenderOptions const& options, assets::Artwork const& artwork)
 {
+    RenderOutcome const outcome = RenderOne(options, artwork);
+    platform::WriteStandardError(outcome.message);
+    return outcome.status;
+}
+
+RenderStatus RunInfo(RenderOptions const& options)
+{
     try {
-        Render(options, artwork);
+        map::Map map;
+        std::optional<MapStream> const stream = LoadMap(map, options.map);
+        std::string const json = MapInfoJson(map, stream ? stream->name : options.map);
+        platform::WriteStandardOutput({ reinterpret_cast<uint8_t const*>(json.data()), json.size() });
         return RenderStatus::Success;
     } catch (RunFailure const& f) {
         ReportFailure(f.message);
         return f.status;
-    } catch (UsageError const& e) {
-        ReportUsageError(e.what());
-        return RenderStatus::Usage;
     } catch (std::bad_alloc const&) {
         ReportFailure("out of memory");
         return RenderStatus::Failure;

@@ -6,6 +6,8 @@
 # and there is no WebP.
 set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
   app/thumbnail_size.cpp app/picture_formats.cpp app/cell_layout.cpp app/pad_colour.cpp)
+list(APPEND RENDER_COMMAND_SOURCES app/render_batch.cpp app/output_pattern.cpp app/map_info.cpp
+  app/render_message.cpp)
 # Thumbnails are drawn from the artwork reduced when the program is built
 # (render/reduced_artwork.h) by reduceart, a tool; a build for Windows runs
 # the Linux build's. Only this program carries it.

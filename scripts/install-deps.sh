@@ -19,7 +19,7 @@ BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-d
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
-clang-format clang-tidy strace"
+clang-format clang-tidy strace parallel"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its
 # own, so that `make test` does not install Qt.
 BENCH="hyperfine time imagemagick python3 tiled"

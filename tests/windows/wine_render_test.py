@@ -97,6 +97,58 @@ class TheExecutable(unittest.TestCase):
                          ["ADVAPI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "msvcrt.dll", "ole32.dll"])
 
 
+def readme_batch_file():
+    """The README's batch file for cmd.exe, as written there."""
+    with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    return re.search(r"```bat\n(.*?)```", text[text.index("### Batch use"):], flags=re.S).group(1)
+
+
+class ManyMaps(unittest.TestCase):
+    """Many maps in one run of tilescribe-render.exe: each picture with the
+    Linux program's pixels, each map's line, the README's batch file."""
+
+    def prepare(self, d):
+        os.mkdir(os.path.join(d, "maps"))
+        shutil.copyfile(SMALL, os.path.join(d, "maps", "a.map"))
+        shutil.copyfile(MEDIUM, os.path.join(d, "maps", "b.map"))
+        shutil.copyfile(EXE, os.path.join(d, "tilescribe-render.exe"))
+
+    def check_gallery(self, d, folder):
+        for name in ("a", "b"):
+            theirs = os.path.join(d, "l-%s.png" % name)
+            self.assertEqual(linux("--fit", "320", os.path.join(d, "maps", name + ".map"), "-o", theirs).returncode, 0)
+            self.assertEqual(same_pixels(os.path.join(d, folder, name + ".png"), theirs), "0", name)
+
+    def test_a_pattern_and_a_line_for_each_map(self):
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            self.prepare(d)
+            os.mkdir(os.path.join(d, "out"))
+            run = wine("--fit", "320", "-j", "2", "-o", "out\\%n.png", "maps\\a.map", "maps\\b.map", "maps\\none.map", cwd=d)
+            self.assertEqual(run.returncode, 3, run.stderr)
+            self.assertEqual(sorted(run.stderr.decode().splitlines()), [
+                "tilescribe-render: maps\\a.map: written to out\\a.png",
+                "tilescribe-render: maps\\b.map: written to out\\b.png",
+                "tilescribe-render: maps\\none.map: No such file or directory",
+            ])
+            self.assertEqual(sorted(os.listdir(os.path.join(d, "out"))), ["a.png", "b.png"])
+            self.check_gallery(d, "out")
+
+    def test_the_readme_batch_file(self):
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            self.prepare(d)
+            with open(os.path.join(d, "gallery.bat"), "w", newline="\r\n") as f:
+                f.write(readme_batch_file())
+            env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            env["WINEDEBUG"] = "-all"
+            run = subprocess.run(["wine", "cmd", "/c", "gallery.bat"], capture_output=True, env=env, timeout=300, cwd=d)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            # cmd echoes each command: only a line of its own is the warning.
+            self.assertNotIn(b"some maps failed", run.stdout.splitlines(), run.stdout)
+            self.assertEqual(sorted(os.listdir(os.path.join(d, "gallery"))), ["a.png", "b.png"])
+            self.check_gallery(d, "gallery")
+
+
 class Pictures(unittest.TestCase):
     def test_formats_and_thumbnails_hold_the_linux_pixels(self):
         cases = [
@@ -247,8 +299,8 @@ class CommandLine(unittest.TestCase):
         ("single quote starting the map's name", ["'x.map"], 0, "", "'x.png"),
         ("blank in the map's name", ["a b.map"], 0, "", "a b.png"),
         ("backslashes and blanks", ["-o", "sub\\out put.bmp", "sub\\c d.map"], 0, "", os.path.join("sub", "out put.bmp")),
-        ("single quotes around a blank", ["'a", "b.map'"], 2, "extra operand 'b.map''" + HELP, None),
-        ("double quote alone", ["x.map", '"'], 2, "extra operand '\"'" + HELP, None),
+        ("single quotes around a blank", ["--info", "'a", "b.map'"], 2, "extra operand 'b.map'': --info takes one map" + HELP, None),
+        ("double quote alone", ["--info", "x.map", '"'], 2, "extra operand '\"': --info takes one map" + HELP, None),
         ("backslashes before a double quote", ["--format", 'a\\"b\\', "x.map"], 2,
          "--format: unknown format 'a\\\"b\\' (bmp, png, webp or jpeg)" + HELP, None),
     )
