@@ -99,9 +99,12 @@ contact-sheet: tools
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@bench/run_benchmarks.sh $(BUILD)
+	@cmake --build $(BUILD) -j $(JOBS) --target mapgen
+	@bench/batch_bench.sh $(BUILD)
 	@scripts/install-deps.sh bench
 	@bench/render_command_bench.sh $(BUILD)
 	@bench/tiles_bench.sh $(BUILD)
+	@bench/gallery_bench.sh $(BUILD)
 
 # The Windows build: MinGW-w64 cross-compiles build-windows/tilescribe.exe,
 # and its tests run under Wine, beside the Linux program for comparison.
@@ -118,7 +121,7 @@ windows-configure: configure deps-windows
 		-DTILESCRIBE_HOST_BUILD=$(abspath $(BUILD)) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET)
 
 windows: windows-configure
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilescribe tilescribe-render tilescribe_library
 
 # A zip of the executable, the README, the map format and the example maps.
 windows-package: windows
@@ -136,7 +139,7 @@ CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
 # All run, and any failing fails the target.
 lint: configure windows-configure
 	@status=0; clang-format --dry-run -Werror $(CXX_SOURCES) || status=1; \
-	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/(app|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/(app|library|render|map|image|assets|platform|tools|tests|bench)/.*[.]cpp$$' || status=1; \
 	scripts/tidy-windows.sh $(WINDOWS_BUILD) $(JOBS) || status=1; \
 	exit $$status
 

@@ -2,10 +2,10 @@
 // PNG or WebP picture or a thumbnail, for scripts: options as GNU tools take
 // them, messages on standard error, an exit status for each kind of failure,
 // and never a window.
+#include "app/render_batch.h"
 #include "app/render_options.h"
 #include "app/render_run.h"
 #include "assets/artwork.h"
-#include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
 #include "platform/standard_output.h"
@@ -18,6 +18,14 @@ void Print(std::string_view text)
 {
     platform::WriteStandardOutput({ reinterpret_cast<uint8_t const*>(text.data()), text.size() });
 }
+
+// As GNU tools state theirs: the name and version, then who holds the
+// copyright, the licence, and that there is no warranty.
+constexpr char const* VersionText = "tilescribe-render " TILESCRIBE_VERSION "\n"
+                                    "Copyright (C) 2026 The Tilescribe developers.\n"
+                                    "License MIT: <https://opensource.org/license/mit>.\n"
+                                    "This is free software: you are free to change and redistribute it.\n"
+                                    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 }
 
@@ -42,7 +50,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (options.action == RenderOptions::Action::Version) {
-            Print("tilescribe-render " TILESCRIBE_VERSION "\n");
+            Print(VersionText);
             return 0;
         }
     } catch (std::exception const& e) {
@@ -50,10 +58,12 @@ int main(int argc, char** argv)
         return int(RenderStatus::CannotWrite);
     }
 
-    // No window, whatever the display: should a lower room still have a
-    // message to show, it goes to standard error.
-    platform::Application.Initialize(command_line.program_name.c_str(), platform::MakeStderrFrontend());
+    // A map's facts need no pictures.
+    if (options.action == RenderOptions::Action::Info)
+        return int(RunInfo(options));
     assets::Artwork artwork;
     artwork.LoadDecodedPictures();
+    if (IsBatch(options))
+        return int(RunBatch(options, artwork));
     return int(RunRender(options, artwork));
 }

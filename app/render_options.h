@@ -1,5 +1,8 @@
 #pragma once
 // The options of tilescribe-render, as its command line gives them.
+#include "app/pad_colour.h"
+#include "render/thumbnail_size.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,28 +13,24 @@
 enum class PictureFormat {
     Bmp,
     Png,
-    Webp
-};
-
-// How a thumbnail's size is asked for; at most one of these is given.
-struct ThumbnailRequest {
-    int32_t fit = 0;               // --fit N: the longer side N pixels
-    int32_t width = 0, height = 0; // --size WxH: either side may be left out (0)
-    double scale = 0;              // --scale F
-
-    bool Wanted() const { return fit > 0 || width > 0 || height > 0 || scale > 0; }
+    Webp,
+    Jpeg
 };
 
 struct RenderOptions {
     enum class Action {
         Render,
         Help,
-        Version
+        Version,
+        Info // --info: the map's facts as JSON
     };
     Action action = Action::Render;
 
-    std::string map;
-    std::string output; // empty: beside the map; "-": standard output
+    std::string map;               // the first map; the only one in most runs
+    std::vector<std::string> maps; // every map operand, in the order given
+    std::string output;            // empty: beside the map; "-": standard output; may hold a pattern
+    std::string output_dir;        // --output-dir: each map's picture in this folder
+    int jobs = 0;                  // -j: maps drawn at once; 0: one per core
     std::optional<PictureFormat> format;
     // Columns and rows as tilescribe takes them: X0, Y0, X1, Y1; -1 for
     // X1 or Y1 is the last drawable one.
@@ -44,7 +43,13 @@ struct RenderOptions {
     // (app/tiles_run.h) instead of one picture.
     std::string tiles;
     int32_t tile_size = 256;
+    std::optional<int> quality;   // --quality N, 1..100
+    std::optional<PadColour> pad; // --pad COLOUR: the box filled, the picture centred on it
+    bool crop = false;            // --crop: the box covered, the picture centred and cut
 };
+
+// The most maps -j draws at once.
+inline constexpr int MaxJobs = 64;
 
 // A command line that asks for nothing sensible; the message says what, in
 // one line, without the program's name.

@@ -1,14 +1,15 @@
 #include "app/run_driver.h"
 
+#include "app/usage.h"
+#include "map/map_error.h"
 #include "map/map_stream.h"
-#include "map/usage.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/escaped_controls.h"
 #include "platform/files.h"
 #include "platform/int_conv.h"
-#include "render/region_file.h"
+#include "render/region_description.h"
 
 #include <optional>
 
@@ -93,15 +94,38 @@ bool FilesUsable(RunFiles const& files)
 }
 
 // MapData is set before the file is read, so that it is there to free
-// should reading raise.
+// should reading raise. A map that was there at the check but is gone when
+// the reader looks is reported in the reader's own words, and the run goes
+// on with the empty map, which has no region to draw.
 void LoadMap(RunFiles const& files, assets::Artwork const& artwork)
 {
     MapData = new TMapData();
     MapData->Artwork = &artwork;
-    if (files.stream)
+    if (files.stream) {
         MapData->LoadFromStream(*files.stream);
-    else
+        return;
+    }
+    try {
         MapData->LoadFromFile(files.InputMapFile);
+    } catch (map::MapError const& e) {
+        if (e.kind != map::MapError::Kind::Missing && e.kind != map::MapError::Kind::Folder)
+            throw;
+        platform::ShowPlainMessage("Can't load map file: \"" + files.InputMapFile + "\" : File does not exist!");
+    }
+}
+
+// Draws and writes the rectangle; one out of range is refused, and nothing
+// is written.
+void SaveRegionPicture(RunRectangle const& r, std::string const& ShowTrees, std::string const& FileName)
+{
+    try {
+        MapData->RenderRegion(r.StartX, r.StartY, r.EndX, r.EndY, ShowTrees);
+    } catch (render::RegionOutOfRange const&) {
+        platform::ShowErrorMessage(std::string("Error: X Y paramiters are out of range. ") + Usage);
+        platform::Application.Terminate();
+        return;
+    }
+    MapData->SaveRegionBitmap(FileName);
 }
 
 void ResolveOpenEnds(RunRectangle& rectangle, TMapData const& map)
@@ -130,8 +154,7 @@ void RunProgram(assets::Artwork const& artwork)
         LoadMap(files, artwork);
         ResolveOpenEnds(rectangle, *MapData);
         MapData->InitObjectSprites();
-        SaveRegionPicture(*MapData, rectangle.StartX, rectangle.StartY, rectangle.EndX, rectangle.EndY, ShowTrees,
-            files.OutputBitmapFile);
+        SaveRegionPicture(rectangle, ShowTrees, files.OutputBitmapFile);
     } catch (platform::Exception const& e) {
         if (files.old_output_note.empty())
             throw;

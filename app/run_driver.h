@@ -2,7 +2,7 @@
 // The run itself, from the command line's arguments to the written picture,
 // and the run's one map.
 #include "assets/artwork.h"
-#include "map/map_data.h"
+#include "render/map_data.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,6 @@
 // The size a thumbnail request gives a picture of full_width x full_height.
 #include "app/render_options.h"
 
-struct PictureSize {
-    int width = 0, height = 0;
-};
-
 // Sides left out keep the picture's aspect; --fit never enlarges. Raises
 // UsageError for a thumbnail larger than the picture: the artwork is made
 // for reducing only.

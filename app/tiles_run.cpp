@@ -4,7 +4,7 @@
 #include "app/tiles_viewer.h"
 #include "assets/embedded_reduced_artwork.h"
 #include "image/tile_encoder.h"
-#include "map/map_data.h"
+#include "map/map_model.h"
 #include "platform/atomic_folder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -108,25 +108,24 @@ void WriteText(fs::path const& name, std::string const& text)
     platform::WriteNewFile(name, { reinterpret_cast<uint8_t const*>(text.data()), text.size() });
 }
 
-void WritePyramid(TMapData& map, std::array<int32_t, 4> const& region, RenderOptions const& o, fs::path const& root)
+void WritePyramid(map::Map const& map, assets::Artwork const& artwork, render::Rectangle const& cells, RenderOptions const& o, fs::path const& root)
 {
     bool const webp = o.format == PictureFormat::Webp;
     std::vector<bool> layers = o.trees_chosen ? std::vector<bool> { o.trees } : std::vector<bool> { true, false };
-    map.InitObjectSprites();
-    map.RenderRegion(region[0], region[1], region[2], region[3], "Y");
+    render::RegionPicture const picture = render::DescribeRegion(map, artwork, cells, true);
     TilesMetadata m;
-    m.plan = render::PlanPyramid(map.RegionBitmap->Width, map.RegionBitmap->Height, o.tile_size);
+    m.plan = render::PlanPyramid(picture.Width, picture.Height, o.tile_size);
     m.format = webp ? "webp" : "png";
     m.layers = layers;
     m.map_width = map.MapWidth;
     m.map_height = map.MapHeight;
-    m.region = region;
+    m.region = { cells.StartX, cells.StartY, cells.EndX, cells.EndY };
     MakeFolders(root, layers, m.plan);
 
     platform::KeepLittleFreedMemory();
     std::string const extension = "." + m.format;
     bool const layer_flags[] = { layers[0], layers.size() > 1 ? layers[1] : layers[0] };
-    render::DrawPyramid(map, region, std::span<bool const>(layer_flags, layers.size()), assets::ReducedArtworkBytes(),
+    render::DrawPyramid(map, artwork, cells, std::span<bool const>(layer_flags, layers.size()), assets::ReducedArtworkBytes(),
         m.plan, [&](bool trees, int z, int x, int y, image::TileView const& tile) {
             thread_local std::vector<uint8_t> bytes;
             if (webp)
@@ -138,18 +137,18 @@ void WritePyramid(TMapData& map, std::array<int32_t, 4> const& region, RenderOpt
                 bytes);
         });
     WriteText(root / MetadataName, MetadataJson(m));
-    WriteViewer(root, map, m);
+    WriteViewer(root, map, artwork, m);
 }
 
 }
 
-void WriteTiles(TMapData& map, std::array<int32_t, 4> const& region, RenderOptions const& o)
+void WriteTiles(map::Map const& map, assets::Artwork const& artwork, render::Rectangle const& cells, RenderOptions const& o)
 {
     std::string const& target = o.tiles;
     CheckTarget(target, o.map);
     try {
         platform::AtomicFolder folder(target);
-        WritePyramid(map, region, o, folder.Path());
+        WritePyramid(map, artwork, cells, o, folder.Path());
         folder.Commit();
     } catch (platform::EFCreateError const& e) {
         Fail(RenderStatus::CannotWrite, target + ": cannot write the tiles: " + CauseOf(e) + OldTilesNote(target));

@@ -2,8 +2,9 @@
 
 #include "assets/embedded_viewer.h"
 #include "image/picture_encoder.h"
-#include "map/map_data.h"
+#include "map/map_model.h"
 #include "platform/folder_system.h"
+#include "render/minimap_renderer.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ void WriteText(fs::path const& name, std::string const& text)
 }
 
 // Each cell of the region as two hex digits, row by row.
-std::string CellBytes(TMapData const& map, std::array<int32_t, 4> const& r, bool objects)
+std::string CellBytes(map::Map const& map, std::array<int32_t, 4> const& r, bool objects)
 {
     static char const Hex[] = "0123456789abcdef";
     std::string text;
@@ -44,21 +45,17 @@ std::string CellBytes(TMapData const& map, std::array<int32_t, 4> const& r, bool
 }
 
 // One pixel a cell of the region, in the mini-map colours.
-std::vector<uint8_t> Overview(TMapData& map, std::array<int32_t, 4> const& r)
+std::vector<uint8_t> Overview(map::Map const& map, assets::Artwork const& artwork, std::array<int32_t, 4> const& r)
 {
-    map.RenderMiniMap();
-    image::TBitmap picture;
-    int const width = r[2] - r[0] + 1, height = r[3] - r[1] + 1;
-    picture.SetSize(width, height);
-    picture.CopyRect({ 0, 0, width, height }, *map.MiniMapBitmap, { r[0], r[1], r[0] + width, r[1] + height });
+    image::TBitmap const picture = render::RenderMiniMapOfRegion(map, artwork, { r[0], r[1], r[2], r[3] });
     MemorySink sink;
-    image::EncodeWhole(picture, *image::MakePngEncoder(width, height, sink));
+    image::EncodeWhole(picture, *image::MakePngEncoder(picture.Width(), picture.Height(), sink));
     return sink.Bytes();
 }
 
 }
 
-void WriteViewer(fs::path const& root, TMapData& map, TilesMetadata const& m)
+void WriteViewer(fs::path const& root, map::Map const& map, assets::Artwork const& artwork, TilesMetadata const& m)
 {
     fs::create_directories(root / "viewer/images");
     for (assets::CarriedFile const& file : assets::ViewerFiles())
@@ -68,5 +65,5 @@ void WriteViewer(fs::path const& root, TMapData& map, TilesMetadata const& m)
     WriteText(root / "cells.js",
         "var tilescribeCells = {\n  columns: " + std::to_string(r[2] - r[0] + 1) + ",\n  rows: " + std::to_string(r[3] - r[1] + 1)
             + ",\n  terrain: \"" + CellBytes(map, r, false) + "\",\n  objects: \"" + CellBytes(map, r, true) + "\"\n};\n");
-    platform::WriteNewFile(root / "overview.png", Overview(map, r));
+    platform::WriteNewFile(root / "overview.png", Overview(map, artwork, r));
 }

@@ -4,9 +4,12 @@
 // a page opened from the file system may not read tiles.json), cells.js (the
 // region's tiles and objects) and overview.png (the mini-map colours).
 #include "app/tiles_metadata.h"
+#include "map/map_model.h"
 
 #include <filesystem>
 
-class TMapData;
+namespace assets {
+struct Artwork;
+}
 
-void WriteViewer(std::filesystem::path const& root, TMapData& map, TilesMetadata const& m);
+void WriteViewer(std::filesystem::path const& root, map::Map const& map, assets::Artwork const& artwork, TilesMetadata const& m);

@@ -3,8 +3,8 @@
 // which draws the bands again while it writes them. A whole run
 // (bench/run_benchmarks.sh) adds start-up and reading the map.
 #include "assets/artwork.h"
-#include "map/map_data.h"
 #include "platform/application.h"
+#include "render/map_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ TMapData& BigMap()
 
 int64_t PictureBytes(TMapData const& map)
 {
-    return int64_t(map.RegionBitmap->Width) * map.RegionBitmap->Height * 3;
+    return int64_t(map.AcceptedRegion->Width) * map.AcceptedRegion->Height * 3;
 }
 
 // The whole of examples/full.map with trees, the case the README measures.
@@ -61,12 +61,12 @@ void DrawAllBands(TMapData& map, benchmark::State& state)
     image::TBitmap band;
     for (auto _ : state) {
         map.RenderRegion(0, 0, 218, 218, "Y");
-        int const height = map.RegionBitmap->Height;
-        int const band_height = map.RegionBitmap->BandHeight;
+        int const height = map.AcceptedRegion->Height;
+        int const band_height = map.AcceptedRegion->BandHeight;
         for (int bottom = height; bottom > 0; bottom -= band_height) {
             int const top = std::max(bottom - band_height, 0);
             if (band.Empty() || band.Height() != bottom - top)
-                band.SetSize(map.RegionBitmap->Width, bottom - top);
+                band.SetSize(map.AcceptedRegion->Width, bottom - top);
             map.DrawRegionBand(band, top);
             benchmark::DoNotOptimize(band.Row(0));
         }

@@ -6,7 +6,7 @@
 #include "assets/artwork.h"
 #include "assets/embedded_reduced_artwork.h"
 #include "image/picture_encoder.h"
-#include "map/map_data.h"
+#include "render/map_data.h"
 #include "render/thumbnail_renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,7 @@ void DrawThumbnail(benchmark::State& state)
     for (auto _ : state) {
         CountingSink sink;
         auto encoder = image::MakeBmpEncoder(320, 320, sink);
-        EncodeThumbnail(map, assets::ReducedArtworkBytes(), 320, 320, *encoder);
+        render::EncodeThumbnail(map, *map.Artwork, *map.AcceptedRegion, assets::ReducedArtworkBytes(), 320, 320, *encoder);
         benchmark::DoNotOptimize(sink.bytes);
     }
 }
@@ -67,7 +67,8 @@ struct PictureKeeper final : image::PictureEncoder {
 void DeflateThumbnail(benchmark::State& state)
 {
     PictureKeeper thumbnail(320, 320);
-    EncodeThumbnail(FullMap(), assets::ReducedArtworkBytes(), 320, 320, thumbnail);
+    TMapData const& map = FullMap();
+    render::EncodeThumbnail(map, *map.Artwork, *map.AcceptedRegion, assets::ReducedArtworkBytes(), 320, 320, thumbnail);
     for (auto _ : state) {
         CountingSink sink;
         auto encoder = image::MakePngEncoder(320, 320, sink);

@@ -62,15 +62,16 @@ install(FILES ${USER_DOCUMENTS} DESTINATION ${DOC_DIR}/docs)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tilescribe)
 set(CPACK_PACKAGE_CONTACT "${TILESCRIBE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draws a rectangle of a tile map as a 24-bit BMP picture")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draws tile maps as BMP, PNG, WebP and JPEG pictures and thumbnails")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Tilescribe turns a rectangle of a tile-based map file into an uncompressed
 24-bit BMP picture: one 40 x 40 terrain tile per cell, with trees and other
 objects drawn over the terrain when asked. It is meant for scripts and other
 programs, which start it with seven arguments and look for the output file.
 tilescribe-render draws the same pictures for scripts and galleries: options
-as other commands take them, PNG, WebP or BMP, thumbnails, standard output,
-and an exit status for each kind of failure.
+as other commands take them, PNG, WebP or BMP, thumbnails, many maps in one
+run, a map's facts as JSON, standard output, and an exit status for each
+kind of failure.
 All of its artwork is carried inside the program.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -84,4 +85,7 @@ set(CPACK_TILESCRIBE_DESKTOP_MODULE "${CMAKE_BINARY_DIR}/tilescribe_desktop.so")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_SOURCE_DIR}/cmake/desktop_recommends.cmake")
 # The package's binary is stripped of its symbol table, as Debian's are.
 set(CPACK_STRIP_FILES ON)
+# The C library's files (component "library", cmake/library.cmake) are not
+# this package's.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)

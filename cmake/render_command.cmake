@@ -1,10 +1,14 @@
 # tilescribe-render: the command-line program beside tilescribe, on the same
 # core. On Linux PNG goes through libpng, its image data deflated by ISA-L,
-# and lossless WebP through libwebp; on Windows PNG goes through the system's Windows Imaging Component
-# (image/system_picture_formats.cpp over platform/win32/png_writer.cpp), and
-# there is no WebP.
+# WebP through libwebp and JPEG through libjpeg-turbo; on Windows PNG and
+# JPEG go through the system's Windows Imaging Component
+# (image/system_picture_formats.cpp over platform/win32/picture_writer.cpp),
+# and there is no WebP.
 set(RENDER_COMMAND_SOURCES app/render_main.cpp app/render_options.cpp app/render_run.cpp
-  app/thumbnail_size.cpp app/tiles_run.cpp app/tiles_metadata.cpp app/tiles_viewer.cpp)
+  app/thumbnail_size.cpp app/picture_formats.cpp app/cell_layout.cpp app/pad_colour.cpp)
+list(APPEND RENDER_COMMAND_SOURCES app/render_batch.cpp app/output_pattern.cpp app/map_info.cpp
+  app/render_message.cpp)
+list(APPEND RENDER_COMMAND_SOURCES app/tiles_run.cpp app/tiles_metadata.cpp app/tiles_viewer.cpp)
 # Thumbnails are drawn from the artwork reduced when the program is built
 # (render/reduced_artwork.h) by reduceart, a tool; a build for Windows runs
 # the Linux build's. Only this program carries it.
@@ -85,12 +89,17 @@ if(NOT WEBP_INCLUDE_DIR OR NOT WEBP_LIBRARY)
   message(FATAL_ERROR "libwebp not found: install libwebp-dev")
 endif()
 
-add_library(tilescribe_picture_formats STATIC image/png_encoder.cpp image/webp_encoder.cpp
+# JPEG through libjpeg-turbo's libjpeg interface (libjpeg62-turbo-dev), not
+# its TurboJPEG one: libjpeg takes the rows band by band as they are drawn,
+# where TurboJPEG wants the whole picture in memory.
+find_package(JPEG REQUIRED)
+
+add_library(tilescribe_picture_formats STATIC image/png_encoder.cpp image/webp_encoder.cpp image/jpeg_encoder.cpp
   image/tile_png_encoder.cpp image/tile_webp_encoder.cpp)
 target_include_directories(tilescribe_picture_formats PUBLIC ${CMAKE_SOURCE_DIR} ${WEBP_INCLUDE_DIR} ${ISAL_INCLUDE_DIR})
 # It uses the core's headers; whoever links it links the core after it.
 target_link_libraries(tilescribe_picture_formats PUBLIC PNG::PNG ZLIB::ZLIB Threads::Threads ${WEBP_LIBRARY}
-  ${ISAL_LIBRARY})
+  ${ISAL_LIBRARY} JPEG::JPEG)
 
 target_link_libraries(tilescribe-render PRIVATE tilescribe_picture_formats tilescribe_program tilescribe_reduced_artwork
   tilescribe_viewer)

@@ -16,6 +16,7 @@ void TImageList::LoadFromContainer(std::span<uint8_t const> container)
     texts_ = std::move(c.texts);
     pictures_ = {};
     decoded_.assign(texts_.size(), {});
+    made_ = std::make_unique<std::once_flag[]>(decoded_.size());
 }
 
 void TImageList::LoadFromDecodedPictures(std::span<uint8_t const> pictures)
@@ -26,6 +27,7 @@ void TImageList::LoadFromDecodedPictures(std::span<uint8_t const> pictures)
     texts_.clear();
     pictures_ = pictures;
     decoded_.assign(header.count, {});
+    made_ = std::make_unique<std::once_flag[]>(decoded_.size());
 }
 
 TBitmap const& TImageList::Entry(int index) const
@@ -33,10 +35,10 @@ TBitmap const& TImageList::Entry(int index) const
     if (index < 0 || index >= Count())
         throw platform::EListError("List index (" + std::to_string(index) + ") out of bounds");
     TBitmap& entry = decoded_[size_t(index)];
-    if (entry.Empty()) {
+    std::call_once(made_[size_t(index)], [&] {
         DecodedImage image = pictures_.empty() ? DecodeXpm(texts_[size_t(index)]) : ReadDecodedPicture(pictures_, size_t(index));
         entry.Assign(std::move(image.storage), image.transparent);
-    }
+    });
     return entry;
 }
 

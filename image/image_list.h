@@ -8,6 +8,7 @@
 #include "image/image_container.h"
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -36,13 +37,15 @@ public:
     void GetBitmap(int index, TBitmap& target) const;
 
     // Entry index itself, for drawing many times over without sharing its
-    // pixels each time. Raises as GetBitmap.
+    // pixels each time. Raises as GetBitmap. Threads may fetch at once: an
+    // entry is made once, and the others wait for it.
     TBitmap const& Entry(int index) const;
 
 private:
-    std::vector<std::string_view> texts_;  // from a container
-    std::span<uint8_t const> pictures_;    // or decoded pictures
-    mutable std::vector<TBitmap> decoded_; // the entries fetched so far
+    std::vector<std::string_view> texts_;    // from a container
+    std::span<uint8_t const> pictures_;      // or decoded pictures
+    mutable std::vector<TBitmap> decoded_;   // the entries fetched so far
+    std::unique_ptr<std::once_flag[]> made_; // one for each entry of decoded_
 };
 
 }

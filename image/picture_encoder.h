@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace image {
 
@@ -26,15 +27,31 @@ public:
     virtual void Finish() = 0;
 };
 
+// The rectangle of a picture that its pixels fill; a format with an alpha
+// channel makes every pixel outside it transparent.
+struct OpaqueArea {
+    int left = 0, top = 0, width = 0, height = 0;
+
+    bool Holds(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+};
+
 // 24-bit BMP, the bytes tilescribe writes.
 std::unique_ptr<PictureEncoder> MakeBmpEncoder(int width, int height, ByteSink& sink);
 
-// 8-bit RGB PNG, compressed for speed rather than size.
-std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& sink);
+// 8-bit RGB PNG, compressed for speed rather than size; RGBA when opaque
+// leaves pixels transparent.
+std::unique_ptr<PictureEncoder> MakePngEncoder(
+    int width, int height, ByteSink& sink, std::optional<OpaqueArea> const& opaque = std::nullopt);
 
-// Lossless WebP. The library encodes the whole picture at once: it is
-// gathered in memory (3 bytes a pixel, and the library's own 4 and more).
-std::unique_ptr<PictureEncoder> MakeWebpEncoder(int width, int height, ByteSink& sink);
+// WebP, lossless when quality is 0, otherwise lossy at that quality (1-100).
+// The library encodes the whole picture at once: it is gathered in memory
+// (4 bytes a pixel, and the library's own 4 and more).
+std::unique_ptr<PictureEncoder> MakeWebpEncoder(
+    int width, int height, ByteSink& sink, int quality = 0, std::optional<OpaqueArea> const& opaque = std::nullopt);
+
+// Baseline JPEG at a quality of 1-100, its colour sampled at half size
+// across and down as cameras and browsers expect.
+std::unique_ptr<PictureEncoder> MakeJpegEncoder(int width, int height, int quality, ByteSink& sink);
 
 // Writes a picture held whole: its rows in the order the encoder takes them.
 void EncodeWhole(TBitmap const& picture, PictureEncoder& encoder);

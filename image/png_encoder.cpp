@@ -329,16 +329,18 @@ private:
 // chosen per row cost time and gave a larger file.
 class PngEncoder final : public PictureEncoder {
 public:
-    PngEncoder(int width, int height, ByteSink& sink)
+    PngEncoder(int width, int height, ByteSink& sink, std::optional<OpaqueArea> const& opaque)
         : sink_(sink)
         , height_(size_t(height))
-        , row_bytes_(1 + size_t(width) * 3)
+        , row_bytes_(1 + size_t(width) * (opaque ? 4 : 3))
         , in_flight_(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 4))
+        , opaque_(opaque)
         , structs_(this, OnError, OnWarning)
         , png_(structs_.png)
     {
         png_set_write_fn(png_, this, Put, nullptr);
-        png_set_IHDR(png_, structs_.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+        png_set_IHDR(png_, structs_.info, png_uint_32(width), png_uint_32(height), 8,
+            opaque ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
             PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         if (!WriteInfo(png_, structs_.info))
             Raise();
@@ -371,11 +373,14 @@ public:
             uint8_t* out = raw_.data.get() + raw_.size;
             raw_.size += row_bytes_;
             *out++ = 0; // filter: none
-            for (size_t i = 0; i + 1 < row_bytes_; i += 3) {
-                out[i] = in[i + 2];
-                out[i + 1] = in[i + 1];
-                out[i + 2] = in[i];
-            }
+            if (opaque_)
+                PutWithAlpha(in, out, int(height_ - rows_left_));
+            else
+                for (size_t i = 0; i + 1 < row_bytes_; i += 3) {
+                    out[i] = in[i + 2];
+                    out[i + 1] = in[i + 1];
+                    out[i + 2] = in[i];
+                }
             --rows_left_;
             if (!stream_ && (raw_.size / row_bytes_ == stretch_rows_ || rows_left_ == 0))
                 Submit(rows_left_ == 0);
@@ -403,6 +408,20 @@ public:
     }
 
 private:
+    // Row y's pixels as red, green, blue and alpha: opaque inside the area,
+    // transparent black outside it.
+    void PutWithAlpha(uint8_t const* in, uint8_t* out, int y) const
+    {
+        int const width = int((row_bytes_ - 1) / 4);
+        for (int x = 0; x < width; ++x, in += 3, out += 4) {
+            bool const shown = opaque_->Holds(x, y);
+            out[0] = shown ? in[2] : 0;
+            out[1] = shown ? in[1] : 0;
+            out[2] = shown ? in[0] : 0;
+            out[3] = shown ? 0xFF : 0;
+        }
+    }
+
     void Submit(bool last)
     {
         if (queue_.size() >= in_flight_)
@@ -479,6 +498,7 @@ private:
     size_t height_;
     size_t row_bytes_;
     size_t in_flight_;
+    std::optional<OpaqueArea> opaque_; // none: RGB, every pixel opaque
     size_t stretch_rows_ = 1;
     size_t rows_left_ = 0;
     bool one_stretch_ = false;
@@ -495,9 +515,9 @@ private:
 
 }
 
-std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& sink)
+std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& sink, std::optional<OpaqueArea> const& opaque)
 {
-    return std::make_unique<PngEncoder>(width, height, sink);
+    return std::make_unique<PngEncoder>(width, height, sink, opaque);
 }
 
 }

@@ -1,17 +1,17 @@
-// The picture formats of a build that links no picture library: PNG through
-// the system's own codec, and no WebP.
+// The picture formats of a build that links no picture library: PNG and
+// JPEG through the system's own codec, and no WebP.
 #include "image/picture_encoder.h"
 #include "platform/errors.h"
-#include "platform/png_writer.h"
+#include "platform/picture_writer.h"
 
 namespace image {
 
 namespace {
 
-class SystemPngEncoder final : public PictureEncoder {
+class SystemEncoder final : public PictureEncoder {
 public:
-    SystemPngEncoder(int width, int height, ByteSink& sink)
-        : writer_(width, height)
+    SystemEncoder(platform::SystemPictureFormat format, int width, int height, int quality, ByteSink& sink)
+        : writer_(format, width, height, quality)
         , sink_(sink)
     {
     }
@@ -30,20 +30,27 @@ public:
     }
 
 private:
-    platform::SystemPngWriter writer_;
+    platform::SystemPictureWriter writer_;
     ByteSink& sink_;
 };
 
 }
 
-std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& sink)
+std::unique_ptr<PictureEncoder> MakePngEncoder(int width, int height, ByteSink& sink, std::optional<OpaqueArea> const& opaque)
 {
-    return std::make_unique<SystemPngEncoder>(width, height, sink);
+    if (opaque)
+        throw platform::Exception("transparent pixels are not available on Windows; pad with a colour");
+    return std::make_unique<SystemEncoder>(platform::SystemPictureFormat::Png, width, height, 0, sink);
 }
 
-std::unique_ptr<PictureEncoder> MakeWebpEncoder(int, int, ByteSink&)
+std::unique_ptr<PictureEncoder> MakeJpegEncoder(int width, int height, int quality, ByteSink& sink)
 {
-    throw platform::Exception("WebP is not available on Windows; write PNG or BMP");
+    return std::make_unique<SystemEncoder>(platform::SystemPictureFormat::Jpeg, width, height, quality, sink);
+}
+
+std::unique_ptr<PictureEncoder> MakeWebpEncoder(int, int, ByteSink&, int, std::optional<OpaqueArea> const&)
+{
+    throw platform::Exception("WebP is not available on Windows; write PNG, JPEG or BMP");
 }
 
 }

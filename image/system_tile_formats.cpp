@@ -3,7 +3,7 @@
 #include "image/tile_encoder.h"
 
 #include "platform/errors.h"
-#include "platform/png_writer.h"
+#include "platform/picture_writer.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ void EncodePngTile(TileView const& tile, std::vector<uint8_t>& out)
 {
     bool const alpha = !tile.Whole();
     int const channels = alpha ? 4 : 3;
-    platform::SystemPngWriter writer(tile.size, tile.size, alpha);
+    platform::SystemPictureWriter writer(platform::SystemPictureFormat::Png, tile.size, tile.size, 0, alpha);
     std::vector<uint8_t> row(size_t(tile.size) * size_t(channels), 0);
     for (int y = 0; y < tile.size; ++y) {
         if (y >= tile.height) {
@@ -34,7 +34,7 @@ void EncodePngTile(TileView const& tile, std::vector<uint8_t>& out)
 
 void EncodeWebpTile(TileView const&, std::vector<uint8_t>&)
 {
-    throw platform::Exception("WebP is not available on Windows; write PNG or BMP");
+    throw platform::Exception("WebP is not available on Windows; write PNG, JPEG or BMP");
 }
 
 }

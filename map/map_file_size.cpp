@@ -1,6 +1,6 @@
 #include "map/map_file_size.h"
 
-#include "platform/errors.h"
+#include "map/map_error.h"
 #include "platform/utf8_path.h"
 
 #include <filesystem>
@@ -10,7 +10,8 @@ std::string MissingFromMapFile(std::string const& name, int32_t width, int32_t h
     std::error_code error;
     uint64_t const size = std::filesystem::file_size(platform::PathFromUtf8(name), error);
     if (error)
-        throw platform::EInOutError("Unable to read the size of file \"" + name + "\": " + error.message());
+        throw map::MapError(map::MapError::Kind::Unreadable, name,
+            "Unable to read the size of file \"" + name + "\": " + error.message(), error.value());
     return MissingFromMapBytes(size, width, height);
 }
 

@@ -17,8 +17,9 @@ inline constexpr uint64_t LargestMapFileBytes = CompleteMapFileSize(220, 220);
 
 // What is missing from a map file whose header states width x height cells,
 // as one phrase ("ends before its header: 5 of 8 bytes"), or "" when the
-// file holds its header and every record. Raises EInOutError "Unable to
-// read the size of file "NAME": <cause>" when the file's size cannot be read.
+// file holds its header and every record. Raises map::MapError (Unreadable)
+// "Unable to read the size of file "NAME": <cause>" when the file's size
+// cannot be read.
 std::string MissingFromMapFile(std::string const& name, int32_t width, int32_t height);
 
 // The same phrase for a map of size bytes, read as a stream.

@@ -1,8 +1,6 @@
-#include "map/map_data.h"
+#include "map/map_reader.h"
 
 #include "map/map_stream.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
 #include "platform/files.h"
 
 #include <string>
@@ -23,62 +21,67 @@ uint8_t const* Next(platform::SequentialReader& in, size_t count, uint8_t (&spar
     return spare;
 }
 
-}
-
-void TMapData::LoadFromFile(std::string const& FileName)
-{
-    if (!platform::FileExists(FileName)) {
-        platform::ShowPlainMessage("Can't load map file: \"" + FileName + "\" : File does not exist!");
-        return;
-    }
-
-    platform::SequentialReader in(FileName);
-    Read(in, FileName);
-}
-
-void TMapData::LoadFromStream(MapStream const& Stream)
-{
-    platform::SequentialReader in(Stream.name, Stream.bytes);
-    Read(in, Stream.name);
-}
-
 // The map file: an 8-byte header (byte 0 the number of columns, byte 4 the
 // number of rows), then one 23-byte record per cell, row by row. Of a record
 // byte 0 is the terrain tile, byte 3 the rotation (its two lowest bits) and
 // byte 5 the object id. Bytes past the end of the file read as 26.
-void TMapData::Read(platform::SequentialReader& in, std::string const& FileName)
+void Read(map::Map& map, platform::SequentialReader& in, std::string const& FileName)
 {
     uint8_t spare[RecordSize];
     uint8_t const* header = Next(in, HeaderSize, spare);
-    MapWidth = header[0];
-    int32_t const height = header[4];
+    map.MapWidth = header[0];
+    map.MapHeight = header[4];
 
     // The grid holds 220 x 220 cells, and a row of no columns never ends:
     // refuse such a header before any cell is stored.
-    if (MapWidth > MaxCells || height > MaxCells || (MapWidth == 0 && height > 0)) {
-        std::string const stated = std::to_string(MapWidth) + " x " + std::to_string(height);
-        MapHeight = height;
-        throw platform::EMapFormatError("Map file \"" + FileName + "\" states a map of " + stated
-            + " cells; the limit is 220 x 220 cells, with at least 1 column");
+    if (map.MapWidth > map::Map::MaxCells || map.MapHeight > map::Map::MaxCells || (map.MapWidth == 0 && map.MapHeight > 0)) {
+        std::string const stated = std::to_string(map.MapWidth) + " x " + std::to_string(map.MapHeight);
+        throw map::MapError(map::MapError::Kind::NotAMap, FileName,
+            "Map file \"" + FileName + "\" states a map of " + stated + " cells; the limit is 220 x 220 cells, with at least 1 column");
     }
-    MapHeight = height;
 
     // At least one record is read: the end test follows the first record.
     int32_t x = 1, y = 1;
     for (;;) {
         uint8_t const* record = Next(in, RecordSize, spare);
-        TMapCell& cell = Cells[x][y];
+        TMapCell& cell = map.Cells[x][y];
         cell.Terrain = record[0];
         cell.Rotation = record[3] % 4;
         cell.ObjectId = record[5];
-        if (x == MapWidth) {
+        if (x == map.MapWidth) {
             x = 0;
             ++y;
         }
-        if (y > MapHeight)
+        if (y > map.MapHeight)
             break;
         ++x;
     }
 
     in.Close();
+}
+
+}
+
+void map::ReadMap(Map& map, std::string const& FileName)
+{
+    // A folder opens on some systems and fails only at its first read: it is
+    // told apart, as a missing file is, before anything is opened.
+    platform::FileLookup const found = platform::LookUpFile(FileName);
+    if (found.kind != platform::FileLookup::Kind::File) {
+        MapError::Kind const kind = found.kind == platform::FileLookup::Kind::Folder ? MapError::Kind::Folder : MapError::Kind::Missing;
+        throw MapError(kind, FileName, "Unable to open file \"" + FileName + "\": " + platform::SystemErrorText(found.error_number),
+            found.error_number);
+    }
+    try {
+        platform::SequentialReader in(FileName);
+        Read(map, in, FileName);
+    } catch (platform::EInOutError const& e) {
+        throw MapError(MapError::Kind::Unreadable, FileName, e.what(), e.error_number);
+    }
+}
+
+void map::ReadMap(Map& map, MapStream const& Stream)
+{
+    platform::SequentialReader in(Stream.name, Stream.bytes);
+    Read(map, in, Stream.name);
 }

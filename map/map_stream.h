@@ -17,8 +17,8 @@ struct MapStream {
     bool LongerThanAnyMap() const { return bytes.size() > LargestMapFileBytes; }
 };
 
-// Reads the named pipe or file as a stream. Raises EInOutError "Unable to
-// open file "NAME": <cause>" (or read).
+// Reads the named pipe or file as a stream. Raises map::MapError
+// (Unreadable) "Unable to open file "NAME": <cause>" (or read).
 MapStream ReadMapStream(std::string const& name);
 
 // Reads the process's standard input, as "standard input".

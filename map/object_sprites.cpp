@@ -1,4 +1,4 @@
-#include "map/map_data.h"
+#include "map/map_model.h"
 
 #include <iterator>
 
@@ -47,16 +47,16 @@ constexpr Exception Exceptions[] = {
 
 }
 
-void TMapData::InitObjectSprites()
+void map::InitObjectSprites(Map& map)
 {
     // One pass in ascending id order; the exceptions are listed by id.
     size_t next = 0;
     for (int id = 0; id < 256; ++id) {
         if (next < std::size(Exceptions) && Exceptions[next].id == id) {
             Exception const& e = Exceptions[next++];
-            ObjectSprites[id] = { e.offset_x, e.offset_y, e.image_index };
+            map.ObjectSprites[id] = { e.offset_x, e.offset_y, e.image_index };
         } else {
-            ObjectSprites[id] = { 0, 0, 255 };
+            map.ObjectSprites[id] = { 0, 0, 255 };
         }
     }
 }

@@ -8,4 +8,7 @@ namespace platform {
 // there is nowhere else to report them.
 void WriteStandardError(std::string_view text);
 
+// Whether standard error is a terminal, where a line may be redrawn in place.
+bool StandardErrorIsTerminal();
+
 }

@@ -51,12 +51,6 @@ public:
     using Exception::Exception;
 };
 
-// A map file the grid cannot hold.
-class EMapFormatError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // The system could not provide memory for a bitmap.
 class EOutOfMemory : public Exception {
 public:

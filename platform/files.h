@@ -13,6 +13,21 @@ namespace platform {
 // that loop, a folder that may not be searched): opening it then tells why.
 bool FileExists(std::string const& name);
 
+// What FileExists judges, with the system's code where it finds no file.
+struct FileLookup {
+    enum class Kind {
+        File,    // a file to open, or a name that opening will tell more of
+        Missing, // no such name, or no folder on its path
+        Folder,
+    };
+    Kind kind = Kind::File;
+    // ENOENT or ENOTDIR for a missing name, EISDIR for a folder; on Windows
+    // the code GetLastError gave, ERROR_DIRECTORY for a folder. 0 for a file.
+    int error_number = 0;
+};
+
+FileLookup LookUpFile(std::string const& name);
+
 // Removes an earlier output, so that a failed run leaves none: the regular
 // file the name leads to, through symbolic links, which stay. One that may be
 // written but not removed (another user's file in a sticky folder) is cut to
@@ -98,8 +113,11 @@ private:
     uint8_t Refill();
     // Fills the buffer from the file; 0 at its end. Each system's own.
     size_t ReadSome();
-    // Raises "Unable to <verb> file "NAME": <cause>".
-    [[noreturn]] void Raise(char const* verb, std::string const& cause) const;
+    // Raises "Unable to <verb> file "NAME": <cause>", carrying the
+    // system's code where there is one.
+    [[noreturn]] void Raise(char const* verb, std::string const& cause, int error_number = 0) const;
+    // The same with the system's text for its code.
+    [[noreturn]] void Raise(char const* verb, int error_number) const;
 
     // Each system's own: the open file.
     struct Source;

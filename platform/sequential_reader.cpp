@@ -51,9 +51,14 @@ void SequentialReader::Hold(std::span<uint8_t const> bytes)
     at_end_ = true;
 }
 
-void SequentialReader::Raise(char const* verb, std::string const& cause) const
+void SequentialReader::Raise(char const* verb, std::string const& cause, int error_number) const
 {
-    throw EInOutError(std::string("Unable to ") + verb + " file \"" + name_ + "\": " + cause);
+    throw EInOutError(std::string("Unable to ") + verb + " file \"" + name_ + "\": " + cause, error_number);
+}
+
+void SequentialReader::Raise(char const* verb, int error_number) const
+{
+    Raise(verb, SystemErrorText(error_number), error_number);
 }
 
 }

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-// A run reads one map, and compares an old output with it: a handful.
+// A run reads a map, or one per map of a run of many, each compared with an
+// old output; the maps are read on several threads at once.
 std::vector<FileIdentity>& FilesRead()
 {
     static std::vector<FileIdentity> files;
     return files;
 }
+
+std::mutex FilesReadLock;
 
 bool Digits(std::string_view s)
 {
@@ -75,11 +79,13 @@ bool Abandoned(TemporaryFacts const& facts)
 
 void RememberRead(FileIdentity const& file)
 {
+    std::lock_guard const hold(FilesReadLock);
     FilesRead().push_back(file);
 }
 
 bool ReadByThisRun(FileIdentity const& file)
 {
+    std::lock_guard const hold(FilesReadLock);
     return std::any_of(FilesRead().begin(), FilesRead().end(), [&](FileIdentity const& read) {
         return (read.device == file.device && read.file == file.file) || read.size == file.size;
     });

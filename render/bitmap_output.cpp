@@ -1,20 +1,26 @@
+#include "render/bitmap_output.h"
+
 #include "image/bmp_band_writer.h"
 #include "image/bmp_encoder.h"
-#include "map/map_data.h"
 #include "render/file_sink.h"
+#include "render/region_band.h"
 
-void TMapData::SaveRegionBitmap(std::string const& FileName)
+namespace render {
+
+void SaveRegionBitmap(
+    map::Map const& map, assets::Artwork const& artwork, RegionPicture const& picture, std::string const& FileName)
 {
-    TRegionPicture const& picture = *RegionBitmap;
-    render::FileSink file(FileName);
+    FileSink file(FileName);
     image::SaveBitmapInBands(file, picture.Width, picture.Height, picture.BandHeight,
-        [this](image::TBitmap& band, int top) { DrawRegionBand(band, top); });
+        [&](image::TBitmap& band, int top) { DrawRegionBand(map, artwork, picture, band, top); });
     file.Commit();
 }
 
-void TMapData::SaveMiniMapBitmap(std::string const& FileName)
+void SaveBitmapFile(image::TBitmap const& picture, std::string const& FileName)
 {
-    render::FileSink file(FileName);
-    image::SaveBitmapToFile(*MiniMapBitmap, file);
+    FileSink file(FileName);
+    image::SaveBitmapToFile(picture, file);
     file.Commit();
+}
+
 }

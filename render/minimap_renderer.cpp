@@ -1,21 +1,37 @@
-#include "assets/artwork.h"
-#include "map/map_data.h"
+#include "render/minimap_renderer.h"
 
-void TMapData::DrawMiniMapCell(int32_t X, int32_t Y, image::TBitmap const& Bitmap)
+#include "assets/artwork.h"
+
+namespace render {
+
+void DrawMiniMapCell(image::TBitmap& MiniMap, int32_t X, int32_t Y, image::TBitmap const& Bitmap)
 {
-    MiniMapBitmap->CopyRect({ X, Y, X + 1, Y + 1 }, Bitmap, { 0, 0, 1, 1 });
+    MiniMap.CopyRect({ X, Y, X + 1, Y + 1 }, Bitmap, { 0, 0, 1, 1 });
 }
 
-void TMapData::RenderMiniMap()
+image::TBitmap RenderMiniMap(map::Map const& map, assets::Artwork const& artwork)
 {
     image::TBitmap colour;
-    MiniMapBitmap = std::make_unique<image::TBitmap>();
-    MiniMapBitmap->SetSize(MapWidth - 1, MapHeight - 1);
-    MiniMapBitmap->FillRect({ 0, 0, MapWidth - 1, MapHeight - 1 }, {});
-    for (int32_t y = 1; y <= MapHeight - 1; ++y) {
-        for (int32_t x = 1; x <= MapWidth - 1; ++x) {
-            Artwork->ilMiniMapTiles.GetBitmap(Cells[x][y].Terrain, colour);
-            DrawMiniMapCell(x - 1, y - 1, colour);
+    image::TBitmap minimap;
+    minimap.SetSize(map.MapWidth - 1, map.MapHeight - 1);
+    minimap.FillRect({ 0, 0, map.MapWidth - 1, map.MapHeight - 1 }, {});
+    for (int32_t y = 1; y <= map.MapHeight - 1; ++y) {
+        for (int32_t x = 1; x <= map.MapWidth - 1; ++x) {
+            artwork.ilMiniMapTiles.GetBitmap(map.Cells[x][y].Terrain, colour);
+            DrawMiniMapCell(minimap, x - 1, y - 1, colour);
         }
     }
+    return minimap;
+}
+
+image::TBitmap RenderMiniMapOfRegion(map::Map const& map, assets::Artwork const& artwork, Rectangle const& r)
+{
+    image::TBitmap const minimap = RenderMiniMap(map, artwork);
+    image::TBitmap picture;
+    int const width = r.EndX - r.StartX + 1, height = r.EndY - r.StartY + 1;
+    picture.SetSize(width, height);
+    picture.CopyRect({ 0, 0, width, height }, minimap, { r.StartX, r.StartY, r.StartX + width, r.StartY + height });
+    return picture;
+}
+
 }

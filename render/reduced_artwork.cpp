@@ -3,9 +3,10 @@
 #include "image/little_endian.h"
 #include "platform/errors.h"
 
-ReducedArtwork::ReducedArtwork(std::span<uint8_t const> bytes, TMapData const& map, int factor)
+ReducedArtwork::ReducedArtwork(std::span<uint8_t const> bytes, map::Map const& map, assets::Artwork const& artwork, int factor)
     : bytes_(bytes)
     , map_(map)
+    , artwork_(artwork)
     , factor_(factor)
 {
     if (bytes.size() < 4 || bytes[0] != 'r' || bytes[1] != 'l')
@@ -28,7 +29,7 @@ uint8_t const* ReducedArtwork::Tile(int32_t rotation, int32_t terrain) const
 {
     uint32_t const at = image::ReadU32(bytes_, tiles_ + ReducedTileIndex(rotation, terrain) * 4);
     if (at == 0) {
-        map_.Artwork->TileSet(rotation).Entry(terrain); // raises its error
+        artwork_.TileSet(rotation).Entry(terrain); // raises its error
         throw platform::Exception("Reduced artwork: no tile " + std::to_string(terrain));
     }
     return bytes_.data() + at;
@@ -38,7 +39,7 @@ ReducedSprite ReducedArtwork::Sprite(int32_t object_id) const
 {
     uint32_t const at = image::ReadU32(bytes_, sprites_ + size_t(object_id & 255) * 4);
     if (at == 0) {
-        map_.Artwork->ilTrees.Entry(map_.ObjectSprites[object_id & 255].ImageIndex); // raises its error
+        artwork_.ilTrees.Entry(map_.ObjectSprites[object_id & 255].ImageIndex); // raises its error
         throw platform::Exception("Reduced artwork: no sprite for object " + std::to_string(object_id));
     }
     ReducedSprite s;

@@ -22,7 +22,7 @@
 //            their offsets need not fall on a square's edge: each is reduced
 //            over the squares it really covers.
 #include "assets/artwork.h"
-#include "map/map_data.h"
+#include "map/map_model.h"
 
 #include <cstdint>
 #include <span>
@@ -48,7 +48,9 @@ class ReducedArtwork {
 public:
     // factor is one of ReducedFactors. Raises platform::Exception when the
     // bytes hold no such level.
-    ReducedArtwork(std::span<uint8_t const> bytes, TMapData const& map, int factor);
+    // The map's ObjectSprites and the full-size artwork only name what is
+    // missing when an entry is.
+    ReducedArtwork(std::span<uint8_t const> bytes, map::Map const& map, assets::Artwork const& artwork, int factor);
 
     int TileSize() const { return 40 / factor_; }
 
@@ -62,7 +64,8 @@ public:
 
 private:
     std::span<uint8_t const> bytes_;
-    TMapData const& map_;
+    map::Map const& map_;
+    assets::Artwork const& artwork_;
     int factor_;
     size_t tiles_ = 0, sprites_ = 0; // the level's tables
 };

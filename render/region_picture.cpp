@@ -1,7 +1,14 @@
 #include "render/region_picture.h"
 
-void EncodeRegionPicture(TMapData& map, image::PictureEncoder& encoder)
+#include "render/region_band.h"
+
+namespace render {
+
+void EncodeRegionPicture(
+    map::Map const& map, assets::Artwork const& artwork, RegionPicture const& picture, image::PictureEncoder& encoder)
 {
-    TRegionPicture const& p = *map.RegionBitmap;
-    image::EncodeInBands(p.Width, p.Height, p.BandHeight, encoder, [&map](image::TBitmap& band, int top) { map.DrawRegionBand(band, top); });
+    image::EncodeInBands(picture.Width, picture.Height, picture.BandHeight, encoder,
+        [&](image::TBitmap& band, int top) { DrawRegionBand(map, artwork, picture, band, top); });
+}
+
 }

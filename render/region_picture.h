@@ -1,8 +1,18 @@
 #pragma once
 // The region picture drawn band by band into any picture format.
 #include "image/picture_encoder.h"
-#include "map/map_data.h"
+#include "map/map_model.h"
+#include "render/region_description.h"
 
-// The region picture RenderRegion accepted, map.RegionBitmap, drawn band by
-// band in the order the encoder takes its rows; then the encoder is finished.
-void EncodeRegionPicture(TMapData& map, image::PictureEncoder& encoder);
+namespace assets {
+struct Artwork;
+}
+
+namespace render {
+
+// The described picture drawn band by band in the order the encoder takes
+// its rows; then the encoder is finished.
+void EncodeRegionPicture(
+    map::Map const& map, assets::Artwork const& artwork, RegionPicture const& picture, image::PictureEncoder& encoder);
+
+}

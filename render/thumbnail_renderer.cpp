@@ -1,12 +1,15 @@
 #include "render/thumbnail_renderer.h"
 
 #include "render/reduced_artwork.h"
+#include "render/region_band.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
+
+namespace render {
 
 namespace {
 
@@ -19,7 +22,7 @@ struct LinearColour {
 
 // The level drawn before averaging: the largest reduction that stays at
 // least as large as the thumbnail on both sides.
-int LevelFactor(TRegionPicture const& p, int width, int height)
+int LevelFactor(RegionPicture const& p, int width, int height)
 {
     for (auto f = std::rbegin(ReducedFactors); f != std::rend(ReducedFactors); ++f) {
         if (p.Width / *f >= width && p.Height / *f >= height)
@@ -64,9 +67,11 @@ class ThumbnailPainter {
     };
 
 public:
-    ThumbnailPainter(TMapData& map, std::span<uint8_t const> reduced, int width, int height)
+    ThumbnailPainter(map::Map const& map, assets::Artwork const& artwork, RegionPicture const& picture,
+        std::span<uint8_t const> reduced, int width, int height)
         : map_(map)
-        , p_(*map.RegionBitmap)
+        , full_artwork_(artwork)
+        , p_(picture)
         , factor_(LevelFactor(p_, width, height))
         , level_width_(p_.Width / factor_)
         , level_height_(p_.Height / factor_)
@@ -74,7 +79,7 @@ public:
         , rows_(MakeShares(level_height_, height))
     {
         if (factor_ > 1)
-            artwork_.emplace(reduced, map, factor_);
+            artwork_.emplace(reduced, map, artwork, factor_);
         // The level a band at a time: about 16 cells high, so that the
         // sprites reaching in from the cells above and below are not covered
         // over and over, but 64 to 128 level rows, so that its memory
@@ -261,7 +266,7 @@ private:
             return;
         }
         int const t = artwork_->TileSize();
-        int const columns = p_.EndX - p_.StartX + 1, rows = p_.EndY - p_.StartY + 1;
+        int const columns = p_.Cells.EndX - p_.Cells.StartX + 1, rows = p_.Cells.EndY - p_.Cells.StartY + 1;
         int const tile_from = first / t, tile_to = (end - 1) / t;
         // The cells whose sprites may reach into these rows, as the full
         // picture draws them.
@@ -330,12 +335,12 @@ private:
     // tiles.
     void GatherCells(int from, int to, int tile_from, int tile_to)
     {
-        size_t const columns = size_t(p_.EndX - p_.StartX + 1);
+        size_t const columns = size_t(p_.Cells.EndX - p_.Cells.StartX + 1);
         cells_.resize(size_t(to - from + 1) * columns);
         for (size_t cx = 0; cx < columns; ++cx) {
-            TMapData::CellColumn const& column = map_.Cells[size_t(p_.StartX + 1) + cx];
+            map::Map::CellColumn const& column = map_.Cells[size_t(p_.Cells.StartX + 1) + cx];
             for (int cy = from; cy <= to; ++cy) {
-                TMapCell const& cell = column[p_.StartY + 1 + cy];
+                TMapCell const& cell = column[p_.Cells.StartY + 1 + cy];
                 BandCell& c = cells_[size_t(cy - from) * columns + cx];
                 c.tile = cy >= tile_from && cy <= tile_to ? TileOf(cell.Rotation, cell.Terrain) : nullptr;
                 c.object = uint8_t(cell.ObjectId);
@@ -409,7 +414,7 @@ private:
     {
         if (full_.Empty() || full_.Height() != end - first)
             full_.SetSize(p_.Width, end - first);
-        map_.DrawRegionBand(full_, first);
+        DrawRegionBand(map_, full_artwork_, p_, full_, first);
         for (int y = 0; y < end - first; ++y) {
             uint8_t const* in = full_.Row(y);
             LinearColour* out = &level_[size_t(y) * size_t(level_width_)];
@@ -418,8 +423,9 @@ private:
         }
     }
 
-    TMapData& map_;
-    TRegionPicture const& p_;
+    map::Map const& map_;
+    assets::Artwork const& full_artwork_; // the full-size pictures
+    RegionPicture const& p_;
     int factor_; // of the level drawn: 1 is the full picture
     std::optional<ReducedArtwork> artwork_;
     int level_width_, level_height_;
@@ -439,10 +445,12 @@ private:
 
 }
 
-void EncodeThumbnail(
-    TMapData& map, std::span<uint8_t const> reduced, int width, int height, image::PictureEncoder& encoder)
+void EncodeThumbnail(map::Map const& map, assets::Artwork const& artwork, RegionPicture const& picture,
+    std::span<uint8_t const> reduced, int width, int height, image::PictureEncoder& encoder)
 {
-    ThumbnailPainter painter(map, reduced, width, height);
+    ThumbnailPainter painter(map, artwork, picture, reduced, width, height);
     image::EncodeInBands(width, height, painter.BandHeight(), encoder,
         [&](image::TBitmap& band, int top) { painter.Draw(band, top, top + band.Height()); });
+}
+
 }

@@ -1,5 +1,6 @@
 #include "render/tile_pyramid.h"
 
+#include "render/region_band.h"
 #include "render/thumbnail_renderer.h"
 
 #include <algorithm>
@@ -106,44 +107,13 @@ private:
     int filled_ = 0, done_ = 0, tile_row_ = 0;
 };
 
-// The map as one thread draws it: a copy of its cells for each layer, each
-// with its own region picture.
-class LayerMaps {
-public:
-    LayerMaps(TMapData const& map, std::array<int32_t, 4> const& region)
-        : map_(map)
-        , region_(region)
-    {
-    }
-
-    TMapData& Of(bool trees)
-    {
-        std::unique_ptr<TMapData>& copy = copies_[trees ? 1 : 0];
-        if (!copy) {
-            copy = std::make_unique<TMapData>();
-            for (int x = 0; x <= TMapData::MaxCells; ++x)
-                std::copy(std::begin(map_.Cells[size_t(x)]), std::end(map_.Cells[size_t(x)]), copy->Cells[size_t(x)]);
-            copy->MapWidth = map_.MapWidth;
-            copy->MapHeight = map_.MapHeight;
-            copy->Artwork = map_.Artwork;
-            std::copy(std::begin(map_.ObjectSprites), std::end(map_.ObjectSprites), copy->ObjectSprites);
-            copy->RenderRegion(region_[0], region_[1], region_[2], region_[3], trees ? "Y" : "N");
-        }
-        return *copy;
-    }
-
-private:
-    TMapData const& map_;
-    std::array<int32_t, 4> region_;
-    std::array<std::unique_ptr<TMapData>, 2> copies_;
-};
-
 class PyramidWork {
 public:
-    PyramidWork(TMapData const& map, std::array<int32_t, 4> const& region, std::span<bool const> layers,
+    PyramidWork(map::Map const& map, assets::Artwork const& artwork, Rectangle const& region, std::span<bool const> layers,
         std::span<uint8_t const> reduced, PyramidPlan const& plan, TileOutput const& output)
         : map_(map)
-        , region_(region)
+        , artwork_(artwork)
+        , pictures_ { DescribeRegion(map, artwork, region, false), DescribeRegion(map, artwork, region, true) }
         , reduced_(reduced)
         , plan_(plan)
         , output_(output)
@@ -156,10 +126,9 @@ public:
     void Run()
     {
         try {
-            LayerMaps maps(map_, region_);
             image::TBitmap band;
             for (size_t i = next_++; i < jobs_.size() && !failed_; i = next_++)
-                Do(jobs_[i], maps.Of(jobs_[i].trees), band);
+                Do(jobs_[i], band);
         } catch (...) {
             std::lock_guard const lock(mutex_);
             if (!failure_)
@@ -175,23 +144,27 @@ public:
     }
 
 private:
-    void Do(Job const& job, TMapData& map, image::TBitmap& band)
+    void Do(Job const& job, image::TBitmap& band)
     {
+        RegionPicture const& picture = pictures_[job.trees ? 1 : 0];
         if (job.tile_row < 0) {
             TileCutter cutter(plan_, job.z, job.trees, output_);
-            EncodeThumbnail(map, reduced_, plan_.LevelWidth(job.z), plan_.LevelHeight(job.z), cutter);
+            EncodeThumbnail(map_, artwork_, picture, reduced_, plan_.LevelWidth(job.z), plan_.LevelHeight(job.z), cutter);
             return;
         }
         int const top = job.tile_row * plan_.tile_size;
         int const rows = std::min(plan_.tile_size, plan_.height - top);
         if (band.Empty() || band.Height() != rows)
             band.SetSize(plan_.width, rows);
-        map.DrawRegionBand(band, top);
+        DrawRegionBand(map_, artwork_, picture, band, top);
         TileCutter::Cut(band, rows, plan_, job.z, job.tile_row, job.trees, output_);
     }
 
-    TMapData const& map_;
-    std::array<int32_t, 4> region_;
+    map::Map const& map_;
+    assets::Artwork const& artwork_;
+    // The region without objects and with them: drawing never changes the
+    // map, so every thread draws from these.
+    RegionPicture pictures_[2];
     std::span<uint8_t const> reduced_;
     PyramidPlan const& plan_;
     TileOutput const& output_;
@@ -216,10 +189,10 @@ PyramidPlan PlanPyramid(int width, int height, int tile_size)
     return plan;
 }
 
-void DrawPyramid(TMapData const& map, std::array<int32_t, 4> const& region, std::span<bool const> layers,
+void DrawPyramid(map::Map const& map, assets::Artwork const& artwork, Rectangle const& region, std::span<bool const> layers,
     std::span<uint8_t const> reduced, PyramidPlan const& plan, TileOutput const& output)
 {
-    PyramidWork work(map, region, layers, reduced, plan, output);
+    PyramidWork work(map, artwork, region, layers, reduced, plan, output);
     unsigned const threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < threads; ++i)

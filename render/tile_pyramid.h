@@ -3,7 +3,8 @@
 // from 1:1 to one tile, each level cut into square tiles in the layout web
 // map viewers read (level z, column x, row y; level 0 is one tile).
 #include "image/tile_encoder.h"
-#include "map/map_data.h"
+#include "map/map_model.h"
+#include "render/region_description.h"
 
 #include <array>
 #include <cstdint>
@@ -32,14 +33,14 @@ PyramidPlan PlanPyramid(int width, int height, int tile_size);
 // once for each tile, which the view holds only for the call.
 using TileOutput = std::function<void(bool trees, int z, int x, int y, image::TileView const& tile)>;
 
-// Draws every tile of the region of map (columns and rows as RenderRegion
-// takes them) in each layer asked for: with objects, without, or both. The
+// Draws every tile of the region of map (columns and rows as DescribeRegion
+// takes them; it raises RegionOutOfRange) in each layer asked for: with objects, without, or both. The
 // deepest level is drawn exactly as the full picture; the others from the
 // artwork reduced for their scale (render/reduced_artwork.h), as thumbnails
 // are. Levels and bands of tile rows are shared among threads; each holds a
 // band of tile rows at a time, so that memory stays small whatever the
 // map. A failure on any thread stops the others and is raised here.
-void DrawPyramid(TMapData const& map, std::array<int32_t, 4> const& region, std::span<bool const> layers,
+void DrawPyramid(map::Map const& map, assets::Artwork const& artwork, Rectangle const& region, std::span<bool const> layers,
     std::span<uint8_t const> reduced, PyramidPlan const& plan, TileOutput const& output);
 
 }

@@ -12,8 +12,8 @@ set -e
 # libfltk1.3-dev's CMake file names fluid, a recommendation we leave out:
 # CMakeLists.txt finds FLTK by its header and library instead.
 # tilescribe-render writes PNG through libpng (its image data deflated by
-# ISA-L) and WebP through libwebp.
-BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev"
+# ISA-L), WebP through libwebp and JPEG through libjpeg-turbo.
+BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev libjpeg62-turbo-dev"
 # The --tiles viewer carries Leaflet, read from Debian's copy when the
 # program is built.
 BUILD="$BUILD libjs-leaflet"
@@ -22,7 +22,7 @@ BUILD="$BUILD libjs-leaflet"
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
-clang-format clang-tidy strace"
+clang-format clang-tidy strace parallel"
 # The --tiles viewer opened in a real browser.
 TEST="$TEST chromium chromium-driver python3-selenium"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its

@@ -2,11 +2,11 @@
 // the message names the file and the cause, the exit code is 0, no file but
 // the output changes, and neither a temporary file nor an old picture that a
 // caller could take for this run's is left behind.
-#include "map/map_data.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
+#include "render/map_data.h"
 #include "tests/support/bind_mount.h"
 #include "tests/support/case_folding_mount.h"
 #include "tests/support/case_name.h"
@@ -627,32 +627,50 @@ TEST_P(FaultCase, GivesItsMessageAndLeavesNoFile)
 INSTANTIATE_TEST_SUITE_P(Faults, FaultCase, testing::ValuesIn(Faults),
     [](testing::TestParamInfo<Fault> const& info) { return CaseName(info.param.name); });
 
-// A map that vanishes between the run's check and the reader's own check:
-// the reader's plain message, and the map stays empty. A map that vanishes
-// after the reader's check fails to open, as above.
-TEST(Faults, MapGoneAtTheReadersCheckLeavesTheMapEmpty)
+// The run's stats of a map, as strace -P names them, up to its opening.
+size_t StatsBeforeOpening(std::string const& map, std::vector<std::string> const& args, RunOptions const& options)
 {
+    TempDir trace;
+    std::vector<std::string> argv = { "strace", "-f", "-qq", "-P", map, "-e", "trace=newfstatat,openat", "-o", trace / "calls" };
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunProgram("/usr/bin/strace", argv, options);
+    std::string const calls = ReadFile(trace / "calls");
+    size_t const opened = calls.find("openat(");
+    size_t stats = 0;
+    for (size_t at = calls.find("newfstatat("); at < opened; at = calls.find("newfstatat(", at + 1))
+        ++stats;
+    return stats;
+}
+
+// A map that vanishes between the run's check and the reader's own look at
+// it: the reader raises, and the run shows the plain message it always has,
+// then, the map being empty, the rectangle out of range; nothing is written.
+// The reader's look, the last stat but one before the map is opened, is made
+// to find nothing by strace.
+TEST(Faults, MapGoneAtTheReadersLookGivesThePlainMessageThenOutOfRange)
+{
+    if (!fs::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
     TempDir dir;
-    std::string const gone = dir / "gone.map";
-    std::string const captured = dir / "stderr";
+    std::string const map = dir / "map.map";
+    WriteFile(map, SmallMap);
+    std::vector<std::string> const run = { TILESCRIBE_BINARY, "Y", map, dir / "out.bmp", "0", "0", "4", "4" };
+    RunOptions options;
+    if (AddressSanitizer)
+        options.set_env.push_back("ASAN_OPTIONS=detect_leaks=0"); // LeakSanitizer cannot check a traced process
 
-    platform::Application.Initialize("Tilescribe.exe", platform::MakeStderrFrontend());
-    int const saved = ::dup(STDERR_FILENO);
-    int const sink = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(sink, STDERR_FILENO);
-    auto map = std::make_unique<TMapData>();
-    map->LoadFromFile(gone);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(sink);
-    ::close(saved);
+    size_t const stats = StatsBeforeOpening(map, run, options);
+    ASSERT_GE(stats, 2u);
+    std::vector<std::string> argv = { "strace", "-f", "-qq", "-P", map, "-e", "trace=newfstatat",
+        "-e", "inject=newfstatat:error=ENOENT:when=" + std::to_string(stats - 1), "-o", dir / "calls" };
+    argv.insert(argv.end(), run.begin(), run.end());
+    RunResult const r = RunProgram("/usr/bin/strace", argv, options);
 
-    EXPECT_EQ(ReadFile(captured), "Tilescribe: Can't load map file: \"" + gone + "\" : File does not exist!\n");
-    EXPECT_EQ(map->MapWidth, 0);
-    EXPECT_EQ(map->MapHeight, 0);
-    try {
-        platform::SequentialReader reader(gone);
-        FAIL() << "a missing file opened";
-    } catch (platform::EInOutError const& e) {
-        EXPECT_EQ(e.what(), "Unable to open file \"" + gone + "\": No such file or directory");
-    }
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err,
+        "tilescribe: Can't load map file: \"" + map + "\" : File does not exist!\n"
+                                                      "Error: Error: X Y paramiters are out of range. Tilescribe Usage: Tilescribe.exe <Show Trees (Y or N)> "
+                                                      "<Input Map File> <Output bitmap file> <Start X> <Start Y> <End X> <End Y>\n");
+    EXPECT_FALSE(fs::exists(dir / "out.bmp"));
+    EXPECT_EQ(ReadFile(map), SmallMap) << "the map must survive";
 }

@@ -1,15 +1,17 @@
 // TMapData::LoadFromFile on small crafted map files: every cell of the grid
 // is compared, so a value stored in the wrong place or outside the map shows.
-#include "map/map_data.h"
+#include "map/map_error.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/frontend.h"
+#include "render/map_data.h"
 #include "tests/support/map_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -175,7 +177,7 @@ TEST_F(MapReader, NewMapIsAllZero)
 {
     EXPECT_EQ(map_->MapWidth, 0);
     EXPECT_EQ(map_->MapHeight, 0);
-    EXPECT_EQ(map_->RegionBitmap, nullptr);
+    EXPECT_FALSE(map_->AcceptedRegion);
     EXPECT_EQ(map_->MiniMapBitmap, nullptr);
     for (TObjectSprite const& s : map_->ObjectSprites)
         EXPECT_TRUE(s.OffsetX == 0 && s.OffsetY == 0 && s.ImageIndex == 0);
@@ -222,24 +224,6 @@ TEST_F(MapReader, RefusesOversizeHeaders)
     }
 }
 
-// A name that is no file shows the plain message, captioned with the
-// application title, and leaves the map empty.
-TEST_F(MapReader, ReportsMissingFile)
-{
-    std::filesystem::create_directory(dir_ / "folder");
-    std::string const names[] = { dir_ / "none.map", dir_ / "folder", "" };
-    for (std::string const& name : names) {
-        SCOPED_TRACE(name);
-        auto map = std::make_unique<TMapData>();
-        testing::internal::CaptureStderr();
-        map->LoadFromFile(name);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "a.b: Can't load map file: \"" + name + "\" : File does not exist!\n");
-        EXPECT_EQ(map->MapWidth, 0);
-        EXPECT_EQ(map->MapHeight, 0);
-        ExpectGrid(*map, {});
-    }
-}
-
 // Reading this process's own memory at offset 0 fails with EIO on the first
 // byte: a real read error, raised with the system's text.
 TEST_F(MapReader, RaisesReadErrorWithSystemText)
@@ -247,8 +231,10 @@ TEST_F(MapReader, RaisesReadErrorWithSystemText)
     try {
         map_->LoadFromFile("/proc/self/mem");
         ADD_FAILURE() << "no error raised";
-    } catch (platform::EInOutError const& e) {
+    } catch (map::MapError const& e) {
         EXPECT_STREQ(e.what(), "Unable to read file \"/proc/self/mem\": Input/output error");
+        EXPECT_EQ(e.kind, map::MapError::Kind::Unreadable);
+        EXPECT_EQ(e.error_number, EIO);
     }
     EXPECT_EQ(map_->MapWidth, 0);
     ExpectGrid(*map_, {});

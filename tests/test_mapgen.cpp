@@ -1,7 +1,7 @@
 // The map generator: its maps are complete files whose neighbouring tiles
 // agree at their shared corners, whose objects all show a sprite and stand
 // on land, and which come out the same for the same seed.
-#include "map/map_data.h"
+#include "render/map_data.h"
 #include "tests/support/example_maps.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 // The object sprite table: which ids follow the rule (no offsets, image 255),
 // which share one entry, and which pictures the table names at all.
-#include "map/map_data.h"
+#include "render/map_data.h"
 
 #include <gtest/gtest.h>
 

@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Refused,
             "Unable to create file \"shared/out.bmp\": Permission denied.\n"
             "The old file \"shared/out.bmp\" is still there." },
         Refusal { "ImmutableOldOutput", 0755, true, true,
-            "Unable to write file \"shared/out.png\": Operation not permitted; the old file is still there",
+            "shared/out.png: cannot write the file: Operation not permitted; the old file is still there",
             "Unable to write file \"shared/out.bmp\": Operation not permitted.\n"
             "The old file \"shared/out.bmp\" is still there." }),
     [](testing::TestParamInfo<Refusal> const& info) { return info.param.name; });

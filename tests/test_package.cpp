@@ -37,7 +37,7 @@ std::vector<std::string> FilesBelow(std::string const& root)
     std::vector<std::string> files;
     for (auto const& entry : fs::recursive_directory_iterator(root))
         if (!entry.is_directory())
-            files.push_back(fs::relative(entry.path(), root).string());
+            files.push_back(entry.path().lexically_relative(root).string()); // a link by its own name
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -118,15 +118,23 @@ void ExpectLinksResolve(std::string const& prefix)
     EXPECT_GT(links, 0) << "no links were found to check";
 }
 
+// The C library's files, which make install lays down beside the programs
+// and the program's package leaves out.
+std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h", "lib/cmake/Tilescribe/TilescribeConfig.cmake",
+    "lib/cmake/Tilescribe/TilescribeConfigVersion.cmake", "lib/cmake/Tilescribe/TilescribeTargets-release.cmake",
+    "lib/cmake/Tilescribe/TilescribeTargets.cmake", "lib/libtilescribe.so", "lib/libtilescribe.so.0", "lib/libtilescribe.so." PROJECT_VERSION,
+    "lib/pkgconfig/tilescribe.pc" };
+
 // What an installed tree must hold, below its prefix, and that its program
 // draws the small example exactly as the program of this build does.
-void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
+void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vector<std::string> const& library = {})
 {
     std::string const doc = "share/doc/tilescribe/";
     std::vector<std::string> expected = { "bin/tilescribe", "bin/tilescribe-render", doc + "README.md", doc + "changelog.gz",
         doc + "copyright", "share/man/man1/tilescribe.1.gz", "share/man/man1/tilescribe-render.1.gz" };
     for (std::string const& name : InstalledDocuments())
         expected.push_back(doc + "docs/" + name);
+    expected.insert(expected.end(), library.begin(), library.end());
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesBelow(prefix), expected);
 
@@ -139,6 +147,16 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch)
     for (std::string const& name : InstalledDocuments())
         EXPECT_TRUE(ReadFile(prefix + "/" + doc + "docs/" + name) == ReadFile(Source + "/docs/" + name)) << name;
     ExpectLinksResolve(prefix);
+    // The documents tilescribe(1) sends its reader to are where it says,
+    // under the prefix in place of /usr, and it names its sibling's page.
+    std::string const see_also = ReadFile(Source + "/docs/tilescribe.1").substr(ReadFile(Source + "/docs/tilescribe.1").find(".SH SEE ALSO"));
+    EXPECT_NE(see_also.find(".BR tilescribe\\-render (1)"), std::string::npos) << see_also;
+    for (std::string named : { "/usr/share/doc/tilescribe/README.md", "/usr/share/doc/tilescribe/docs/map\\-format.md" }) {
+        EXPECT_NE(see_also.find(named), std::string::npos) << named;
+        std::string path = named.substr(std::string("/usr/").size());
+        path.erase(std::remove(path.begin(), path.end(), '\\'), path.end());
+        EXPECT_TRUE(Exists(prefix + "/" + path)) << path;
+    }
 
     std::string const copyright = ReadFile(prefix + "/" + doc + "copyright");
     EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
@@ -181,7 +199,7 @@ TEST(Installing, HonoursPrefixAndDestdir)
     options.set_env = { "DESTDIR=" + destdir };
     MustRun({ CMAKE_BINARY, "--install", Build, "--prefix", prefix }, options);
     EXPECT_FALSE(Exists(prefix));
-    ExpectInstalled(destdir + prefix, dir);
+    ExpectInstalled(destdir + prefix, dir, LibraryFiles);
 }
 
 TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
@@ -197,9 +215,22 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
     // and of those its desktop module loads, which are recommended: the
     // program runs without them, with no dialogs.
     std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
-    for (char const* library : { "libc6", "libpng16-16", "libwebp7" }) {
+    for (char const* library : { "libc6", "libpng16-16", "libwebp7", "libjpeg62-turbo", "libisal2", "zlib1g" }) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
     }
+    // The README's sentence on Depends names each package the field holds.
+    std::string const readme = ReadFile(Source + "/README.md");
+    std::string const sentence = readme.substr(readme.find("`Depends` ("), 200);
+    std::istringstream names(depends);
+    for (std::string name; std::getline(names, name, ',');) {
+        name = name.substr(name.find_first_not_of(' '));
+        name = name.substr(0, name.find_first_of(" \n"));
+        EXPECT_NE(sentence.find("`" + name + "`"), std::string::npos) << name << " not in the README's sentence: " << sentence;
+    }
+    // The synopsis speaks of every format, not of BMP alone.
+    std::string const description = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Description" });
+    for (char const* format : { "BMP", "PNG", "WebP", "JPEG" })
+        EXPECT_NE(description.substr(0, description.find('\n')).find(format), std::string::npos) << description;
     std::string const recommends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Recommends" });
     for (char const* library : { "libfltk1.3", "libx11-6" }) {
         EXPECT_NE(recommends.find(library), std::string::npos) << library << " missing from " << recommends;

@@ -4,7 +4,7 @@
 // covers, worked out here from the decoded pictures.
 #include "assets/artwork.h"
 #include "assets/embedded_reduced_artwork.h"
-#include "map/map_data.h"
+#include "render/map_data.h"
 #include "render/reduced_artwork.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(ReducedArtwork, EveryTileSquareIsTheAverageOfItsPixels)
 {
     Fixture f;
     for (int factor : ReducedFactors) {
-        ReducedArtwork reduced(assets::ReducedArtworkBytes(), *f.map, factor);
+        ReducedArtwork reduced(assets::ReducedArtworkBytes(), *f.map, f.artwork, factor);
         int const size = reduced.TileSize();
         for (int set = 0; set < 4; ++set) {
             image::TImageList const& list = f.artwork.TileSet(set);
@@ -68,7 +68,7 @@ TEST(ReducedArtwork, EverySpriteSquareIsItsOpaquePixelsOverTheSquaresTheyFallIn)
 {
     Fixture f;
     for (int factor : ReducedFactors) {
-        ReducedArtwork reduced(assets::ReducedArtworkBytes(), *f.map, factor);
+        ReducedArtwork reduced(assets::ReducedArtworkBytes(), *f.map, f.artwork, factor);
         for (int id = 0; id < 255; ++id) {
             TObjectSprite const& e = f.map->ObjectSprites[id];
             if (e.ImageIndex >= f.artwork.ilTrees.Count())
@@ -101,7 +101,7 @@ TEST(ReducedArtwork, EverySpriteSquareIsItsOpaquePixelsOverTheSquaresTheyFallIn)
 TEST(ReducedArtwork, AFactorItDoesNotKeepIsRefused)
 {
     Fixture f;
-    EXPECT_THROW(ReducedArtwork(assets::ReducedArtworkBytes(), *f.map, 3), std::exception);
+    EXPECT_THROW(ReducedArtwork(assets::ReducedArtworkBytes(), *f.map, f.artwork, 3), std::exception);
 }
 
 }

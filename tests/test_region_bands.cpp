@@ -7,9 +7,9 @@
 #include "image/bmp_band_writer.h"
 #include "image/bmp_encoder.h"
 #include "image/image_container.h"
-#include "map/map_data.h"
 #include "platform/application.h"
 #include "render/file_sink.h"
+#include "render/map_data.h"
 #include "tests/support/map_file.h"
 #include "tests/support/program_artwork.h"
 #include "tests/support/run_program.h"
@@ -186,13 +186,13 @@ Rectangle RandomRectangle(std::mt19937& random, int width, int height)
 // Renders and saves through the program's own operations; returns the file.
 std::string SaveRegion(TMapData& map, Rectangle r, bool trees, int band_height)
 {
-    map.RegionBitmap.reset();
+    map.AcceptedRegion.reset();
     map.RenderRegion(r.startX, r.startY, r.endX, r.endY, trees ? "Y" : "N");
-    EXPECT_TRUE(map.RegionBitmap);
-    if (!map.RegionBitmap)
+    EXPECT_TRUE(map.AcceptedRegion);
+    if (!map.AcceptedRegion)
         return "";
     if (band_height > 0)
-        map.RegionBitmap->BandHeight = band_height;
+        map.AcceptedRegion->BandHeight = band_height;
     TempDir dir;
     map.SaveRegionBitmap(dir / "region.bmp");
     return ReadFile(dir / "region.bmp");
@@ -212,7 +212,7 @@ TEST_F(RegionBands, RandomMapsAndRectanglesGiveTheReferenceBytesForEveryBandHeig
         Rectangle const r = RandomRectangle(random, width, height);
         int const band_height = band_heights[round % std::size(band_heights)];
         map->RenderRegion(r.startX, r.startY, r.endX, r.endY, "Y");
-        FillRowsAtEdges(*map, random, r, band_height > 0 ? band_height : map->RegionBitmap->BandHeight);
+        FillRowsAtEdges(*map, random, r, band_height > 0 ? band_height : map->AcceptedRegion->BandHeight);
         for (bool trees : { true, false }) {
             SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(width) + " x " + std::to_string(height)
                 + " map, rectangle " + std::to_string(r.startX) + "," + std::to_string(r.startY) + " to "

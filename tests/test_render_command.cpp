@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iostream>
 
 #include <sys/stat.h>
@@ -116,15 +117,44 @@ TEST(RenderCommand, DoubleDashEndsTheOptions)
 
 TEST(RenderCommand, HelpAndVersionGoToStandardOutput)
 {
-    auto const help = Render({ "--help" });
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("Usage: tilescribe-render [OPTION]... MAP\n", 0), 0u) << help.out;
-    for (std::string option : { "--output", "--region", "--no-trees", "--format", "--fit", "--size", "--scale", "--minimap" })
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    for (std::string option : { "--help", "-h" }) {
+        auto const help = Render({ option });
+        EXPECT_EQ(help.exit_code, 0) << option;
+        EXPECT_EQ(help.err, "") << option;
+        EXPECT_EQ(help.out.rfind("Usage: tilescribe-render [OPTION]... MAP...\n", 0), 0u) << help.out;
+        for (std::string name : { "--output", "--region", "--no-trees", "--format", "--fit", "--size", "--scale", "--minimap", "--output-dir", "--jobs", "--info", "--keep-going" })
+            EXPECT_NE(help.out.find(name), std::string::npos) << name;
+    }
+    // GNU's form: name and version, copyright, licence, no warranty.
     auto const version = Render({ "--vers", "no-such.map" });
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "tilescribe-render " PROJECT_VERSION "\n");
+    EXPECT_EQ(version.out, "tilescribe-render " PROJECT_VERSION "\n"
+                           "Copyright (C) 2026 The Tilescribe developers.\n"
+                           "License MIT: <https://opensource.org/license/mit>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// --size's sides take tilescribe's forms, hexadecimal ones (0x10) included.
+TEST(RenderCommand, SizeSidesInEveryNumberForm)
+{
+    struct Case {
+        std::string size;
+        std::string picture;
+    };
+    Case const cases[] = {
+        { "0x10x20", "16 x 20" },
+        { "$10x0X14", "16 x 20" },
+        { "%10000x&24", "16 x 20" },
+        { "x0x14", "20 x 20" },
+        { "0x10x", "16 x 16" },
+    };
+    TempDir dir;
+    for (auto const& c : cases) {
+        auto const run = Render({ "--size=" + c.size, Example("small"), "-o", dir / "thumb.png" });
+        ASSERT_EQ(run.exit_code, 0) << c.size << ": " << run.err;
+        EXPECT_EQ(PictureSize(dir / "thumb.png"), c.picture) << c.size;
+    }
 }
 
 // The mini-map: one pixel per cell of the region, the colour of its terrain.
@@ -182,24 +212,24 @@ std::vector<Failure> Failures()
     std::string const full = Example("full");
     return {
         { "no map", {}, 2, "missing map file operand" + help },
-        { "two maps", { "$/good.map", "$/good.map" }, 2, "extra operand '$/good.map'" + help },
+        { "two maps", { "$/good.map", "$/good.map" }, 2, "maps '$/good.map' and '$/good.map' would both be written to '$/good.png'" + help },
         { "unknown option", { "--colour", "$/good.map" }, 2, "unrecognized or ambiguous option '--colour'" + help },
         { "unknown letter", { "-x", "$/good.map" }, 2, "invalid option -- 'x'" + help },
         { "missing argument", { "$/good.map", "-o" }, 2, "option '-o' requires an argument" + help },
         { "argument not taken", { "--minimap=yes", "$/good.map" }, 2, "option '--minimap' doesn't allow an argument" + help },
         { "three numbers", { "--region", "1,2,3", "$/good.map" }, 2, "--region: '1,2,3' is not four numbers X0,Y0,X1,Y1" + help },
         { "not a number", { "--region", "1,2,3,4 ", "$/good.map" }, 2, "--region: \"4 \" is an invalid integer" + help },
-        { "unknown format", { "--format=gif", "$/good.map" }, 2, "--format: unknown format 'gif' (bmp, png or webp)" + help },
+        { "unknown format", { "--format=gif", "$/good.map" }, 2, "--format: unknown format 'gif' (bmp, png, webp or jpeg)" + help },
         { "empty output", { "-o", "", "$/good.map" }, 2, "--output: the file name is empty" + help },
         { "empty output after =", { "--output=", "$/good.map" }, 2, "--output: the file name is empty" + help },
         { "empty map", { "" }, 2, "the map file name is empty" + help },
-        { "empty format", { "--format=", "$/good.map" }, 2, "--format: unknown format '' (bmp, png or webp)" + help },
+        { "empty format", { "--format=", "$/good.map" }, 2, "--format: unknown format '' (bmp, png, webp or jpeg)" + help },
         { "empty region", { "--region=", "$/good.map" }, 2, "--region: '' is not four numbers X0,Y0,X1,Y1" + help },
         { "empty fit", { "--fit=", "$/good.map" }, 2, "--fit: \"\" is an invalid integer" + help },
         { "empty size", { "--size=", "$/good.map" }, 2, "--size: '' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT" + help },
         { "empty scale", { "--scale=", "$/good.map" }, 2, "--scale: '' is not a number above 0 and at most 1" + help },
         { "unknown extension", { "$/good.map", "-o", "$/out.gif" }, 2,
-            "cannot tell the picture format from the name '$/out.gif': give --format, or end it in .bmp, .png or .webp" + help },
+            "cannot tell the picture format from the name '$/out.gif': give --format, or end it in .bmp, .png, .webp, .jpg or .jpeg" + help },
         { "two sizes", { "--fit=8", "--scale=0.5", "$/good.map" }, 2, "--fit, --size and --scale each give the thumbnail's size: name one of them" + help },
         { "no map file", { "$/none.map" }, 3, "$/none.map: No such file or directory" },
         // A name's control characters are escaped: one line, and no escape
@@ -207,12 +237,12 @@ std::vector<Failure> Failures()
         { "control characters in the map's name", { "$/x\ny\x1b[31mRED.map" }, 3, "$/x\\ny\\033[31mRED.map: No such file or directory" },
         { "control characters in the output's name", { "$/good.map", "-o", "$/no\tfolder/\x7f\r.png" }, 5,
             "$/no\\tfolder/\\177\\r.png: cannot create the file: its folder does not exist" },
-        { "control characters in an operand", { "$/good.map", "\x1b]0;title\x07\u009b2J" }, 2, "extra operand '\\033]0;title\\007\\302\\2332J'" + help },
+        { "control characters in an operand", { "$/good.map", "--region", "\x1b]0;title\x07\u009b2J" }, 2, "--region: '\\033]0;title\\007\\302\\2332J' is not four numbers X0,Y0,X1,Y1" + help },
         { "a folder", { "$" }, 3, "$: not a map file but a folder or device" },
         { "empty", { "$/empty.map" }, 3, "$/empty.map: ends before its header: 0 of 8 bytes" },
         { "cut short", { "$/short.map" }, 3, "$/short.map: ends before its records: a map of 10 x 10 cells takes 2308 bytes, the file holds 2000" },
-        { "too large", { "$/huge.map" }, 3, "Map file \"$/huge.map\" states a map of 230 x 4 cells; the limit is 220 x 220 cells, with at least 1 column" },
-        { "unreadable", { "$/secret.map", "-o", "-" }, 3, "Unable to open file \"$/secret.map\": Permission denied", as_nobody },
+        { "too large", { "$/huge.map" }, 3, "$/huge.map: states a map of 230 x 4 cells; the limit is 220 x 220 cells, with at least 1 column" },
+        { "unreadable", { "$/secret.map", "-o", "-" }, 3, "$/secret.map: cannot open the file: Permission denied", as_nobody },
         { "outside", { "--region", "0,0,9,3", "$/good.map" }, 4,
             "$/good.map: region 0,0,9,3 is out of range: a map of 10 x 10 cells is drawn from columns 0..8 and rows 0..8, at least two of each" },
         { "one column", { "--region", "2,2,2,5", "$/good.map", "--minimap" }, 4,
@@ -221,7 +251,8 @@ std::vector<Failure> Failures()
         { "no folder", { "$/good.map", "-o", "$/no/such/folder/x.png" }, 5, "$/no/such/folder/x.png: cannot create the file: its folder does not exist" },
         { "output a folder", { "$/good.map", "-o", "$/sub.png" }, 5, "$/sub.png: cannot create the file: it is a folder" },
         { "output the map", { "$/good.map", "-o", "$/good.map", "--format", "bmp" }, 5, "$/good.map: is the map file itself" },
-        { "disk full", { full, "-o", "$/big.bmp" }, 5, "Unable to write file \"$/big.bmp\": File too large", small_files },
+        { "disk full", { full, "-o", "$/big.bmp" }, 5, "$/big.bmp: cannot write the file: File too large", small_files },
+        { "size with hexadecimal sides", { "--size=0x10x0x", "$/good.map" }, 2, "--size: '0x10x0x' is not WIDTHxHEIGHT, WIDTHx or xHEIGHT" + help },
         { "memory", { full, "--format", "webp", "-o", "$/big.webp" }, 1, "$/big.webp: out of memory", little_memory },
     };
 }
@@ -268,12 +299,27 @@ INSTANTIATE_TEST_SUITE_P(RenderCommand, FailureCase, testing::ValuesIn(Failures(
 
 namespace {
 
-// A reader that goes away: the run stops with status 5 and says why.
+// A reader that goes away ends the run as it ends cat or gzip: by SIGPIPE,
+// without a word (the shell's 141), unless the caller had SIGPIPE ignored,
+// which asks for the write's error: status 5 and its line.
 TEST(RenderCommand, StandardOutputClosedByItsReader)
 {
-    auto const run = RunProgram("/bin/bash", { "bash", "-c", "set -o pipefail; \"$0\" -o - \"$1\" | true", RENDER_BINARY, Example("medium") });
-    EXPECT_EQ(run.exit_code, 5);
-    EXPECT_EQ(run.err, "tilescribe-render: Unable to write to standard output: Broken pipe\n");
+    struct Case {
+        std::string what;
+        std::string before; // shell commands before the pipeline
+        int status;
+        std::string err;
+    };
+    Case const cases[] = {
+        { "signal", "", 128 + SIGPIPE, "" },
+        { "signal ignored", "trap '' PIPE; ", 5, "tilescribe-render: standard output: cannot write: Broken pipe\n" },
+    };
+    for (auto const& c : cases) {
+        auto const run = RunProgram("/bin/bash", { "bash", "-c", c.before + "set -o pipefail; \"$0\" -o - \"$1\" | head -c 10", RENDER_BINARY, Example("medium") });
+        EXPECT_EQ(run.exit_code, c.status) << c.what;
+        EXPECT_EQ(run.out, std::string("\x89PNG\r\n\x1a\n\0\0", 10)) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+    }
 }
 
 }

@@ -1,8 +1,8 @@
 // The mini-map: one pixel per cell in the colour of its terrain, saved as a
 // BMP whose rows are padded to 4 bytes. The run does not draw it, so the test
 // calls the operations itself on a map read from a file.
-#include "map/map_data.h"
 #include "platform/application.h"
+#include "render/map_data.h"
 #include "tests/support/map_file.h"
 #include "tests/support/program_artwork.h"
 #include "tests/support/render_picture.h"

@@ -3,9 +3,9 @@
 // drawn through its own mask, and an entry of the test's own reaches past
 // the bottom edge, which no entry of the built-in table does.
 #include "image/image_container.h"
-#include "map/map_data.h"
 #include "platform/application.h"
 #include "render/draw_sprite.h"
+#include "render/map_data.h"
 #include "tests/support/program_artwork.h"
 #include "tests/support/render_picture.h"
 
@@ -90,7 +90,7 @@ TEST_F(Overlay, LaterSpritesLieOnTopBlackPixelsShowAndAllFourEdgesCut)
     map.Cells[2][2].ObjectId = 3;
 
     map.RenderRegion(0, 0, 1, 1, "y");
-    ASSERT_TRUE(map.RegionBitmap);
+    ASSERT_TRUE(map.AcceptedRegion);
 
     Picture want(80, 80);
     for (int row = 0; row < 2; ++row)
@@ -103,7 +103,7 @@ TEST_F(Overlay, LaterSpritesLieOnTopBlackPixelsShowAndAllFourEdgesCut)
     PasteSprite(want, Sprite(1), -20, 20);
     PasteSprite(want, Sprite(0), 50, 50);
     image::TBitmap whole;
-    whole.SetSize(map.RegionBitmap->Width, map.RegionBitmap->Height);
+    whole.SetSize(map.AcceptedRegion->Width, map.AcceptedRegion->Height);
     map.DrawRegionBand(whole, 0);
     Picture const got = ReadBack(whole);
     EXPECT_EQ(FirstDifference(got, want), "");

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+bool StandardErrorIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
 void WriteStandardError(std::string_view text)
 {
     size_t done = 0;

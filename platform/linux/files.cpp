@@ -19,12 +19,23 @@ std::string SystemErrorText(int error_number)
     return strerror_r(error_number, buffer, sizeof buffer);
 }
 
-bool FileExists(std::string const& name)
+FileLookup LookUpFile(std::string const& name)
 {
     struct stat st;
-    if (::stat(name.c_str(), &st) != 0)
-        return errno != ENOENT && errno != ENOTDIR;
-    return !S_ISDIR(st.st_mode);
+    if (::stat(name.c_str(), &st) != 0) {
+        int const error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return { FileLookup::Kind::Missing, error };
+        return {};
+    }
+    if (S_ISDIR(st.st_mode))
+        return { FileLookup::Kind::Folder, EISDIR };
+    return {};
+}
+
+bool FileExists(std::string const& name)
+{
+    return LookUpFile(name).kind == FileLookup::Kind::File;
 }
 
 bool RemoveOldOutput(std::string const& name)
@@ -91,10 +102,10 @@ SequentialReader::SequentialReader(std::string const& name)
     bool const pipe = known && S_ISFIFO(st.st_mode);
     int const fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | (pipe ? 0 : O_NONBLOCK));
     if (fd < 0)
-        Raise("open", SystemErrorText(errno));
+        Raise("open", errno);
     source_->fd = fd;
     if (::fstat(fd, &st) != 0)
-        Raise("open", SystemErrorText(errno));
+        Raise("open", errno);
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
         Raise("open", "it is a device, not a file");
     if (!pipe)
@@ -111,7 +122,7 @@ SequentialReader::SequentialReader(StandardInputTag)
 {
     source_->fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
     if (source_->fd < 0)
-        Raise("open", SystemErrorText(errno));
+        Raise("open", errno);
 }
 
 SequentialReader::SequentialReader(std::string const& name, std::span<uint8_t const> bytes)
@@ -134,7 +145,7 @@ size_t SequentialReader::ReadSome()
             pollfd ready = { source_->fd, POLLIN, 0 };
             ::poll(&ready, 1, -1);
         } else if (errno != EINTR) {
-            Raise("read", SystemErrorText(errno));
+            Raise("read", errno);
         }
     }
 }
@@ -146,7 +157,7 @@ void SequentialReader::Close()
     int const fd = source_->fd;
     source_->fd = -1;
     if (::close(fd) != 0)
-        Raise("read", SystemErrorText(errno));
+        Raise("read", errno);
 }
 
 }

@@ -19,7 +19,8 @@ enum State : int {
     Armed
 };
 
-// A run writes one file at a time; a few slots leave room to spare.
+// A run writes one file at a time on each of its threads (tilescribe-render
+// draws at most 64 maps at once); a few slots leave room to spare.
 struct Slot {
     std::atomic<int> state { Free };
     int folder_fd = -1;         // with name: a temporary to remove
@@ -28,7 +29,7 @@ struct Slot {
     char name[NAME_MAX + 1] = {};
 };
 
-Slot Slots[4];
+Slot Slots[64 + 4];
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 

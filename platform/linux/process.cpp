@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "platform/linux/broken_pipe.h"
 #include "platform/linux/pending_output.h"
 
 #include <csignal>
@@ -67,7 +68,10 @@ void GiveHandlersAStack()
 void PrepareProcess()
 {
     // A write past the file size limit and a write to a closed pipe fail
-    // with an error (EFBIG, EPIPE) instead of ending the process.
+    // with an error (EFBIG, EPIPE) instead of ending the process; standard
+    // output's reader gone still ends it by SIGPIPE, quietly
+    // (EndByBrokenPipe), unless the caller had SIGPIPE ignored.
+    RememberPipeSignal();
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     GiveHandlersAStack();

@@ -1,6 +1,7 @@
 #include "platform/standard_output.h"
 
 #include "platform/errors.h"
+#include "platform/linux/broken_pipe.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -17,6 +18,11 @@ bool StandardOutputIsFile(std::string const& name)
     return out.st_dev == file.st_dev && out.st_ino == file.st_ino;
 }
 
+bool StandardOutputIsTerminal()
+{
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 void WriteStandardOutput(std::span<uint8_t const> bytes)
 {
     while (!bytes.empty()) {
@@ -31,6 +37,8 @@ void WriteStandardOutput(std::span<uint8_t const> bytes)
                 continue;
             throw EFCreateError("Unable to write to standard output: " + SystemErrorText(errno));
         }
+        if (n < 0 && errno == EPIPE)
+            EndByBrokenPipe();
         if (n <= 0)
             throw EFCreateError("Unable to write to standard output: " + SystemErrorText(n < 0 ? errno : EIO));
         bytes = bytes.subspan(size_t(n));

@@ -23,6 +23,12 @@ HANDLE ParentConsole()
 
 }
 
+bool StandardErrorIsTerminal()
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 void WriteStandardError(std::string_view text)
 {
     HANDLE out = ::GetStdHandle(STD_ERROR_HANDLE);

@@ -14,8 +14,10 @@ FileFacts FactsOf(std::wstring const& name)
         return facts;
     }
     DWORD const attributes = ::GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        facts.error = ::GetLastError();
         return facts;
+    }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         facts.kind = FileKind::Directory;
         return facts;

@@ -19,6 +19,8 @@ enum class FileKind {
 struct FileFacts {
     FileKind kind = FileKind::Missing;
     bool read_only = false;
+    // Where the kind is Missing: the code GetLastError gave.
+    unsigned long error = 0;
 };
 
 // Follows links. Names in the device namespace (\\.\...) and reserved

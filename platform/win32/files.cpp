@@ -35,10 +35,19 @@ std::string SystemErrorText(int error_number)
     return WindowsErrorText(DWORD(error_number));
 }
 
+FileLookup LookUpFile(std::string const& name)
+{
+    FileFacts const facts = FactsOf(Widen(name));
+    if (facts.kind == FileKind::Directory)
+        return { FileLookup::Kind::Folder, ERROR_DIRECTORY };
+    if (facts.kind == FileKind::Missing)
+        return { FileLookup::Kind::Missing, int(facts.error) };
+    return {};
+}
+
 bool FileExists(std::string const& name)
 {
-    FileKind const kind = FactsOf(Widen(name)).kind;
-    return kind == FileKind::Regular || kind == FileKind::Other;
+    return LookUpFile(name).kind == FileLookup::Kind::File;
 }
 
 bool RemoveOldOutput(std::string const& name)
@@ -120,7 +129,7 @@ SequentialReader::SequentialReader(std::string const& name)
     HANDLE const h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        Raise("open", WindowsErrorText(::GetLastError()));
+        Raise("open", int(::GetLastError()));
     source_->file = h;
     DWORD const type = ::GetFileType(h);
     if (type == FILE_TYPE_CHAR)
@@ -139,10 +148,10 @@ SequentialReader::SequentialReader(StandardInputTag)
 {
     HANDLE const in = ::GetStdHandle(STD_INPUT_HANDLE);
     if (in == nullptr || in == INVALID_HANDLE_VALUE)
-        Raise("open", WindowsErrorText(ERROR_INVALID_HANDLE));
+        Raise("open", ERROR_INVALID_HANDLE);
     if (!::DuplicateHandle(::GetCurrentProcess(), in, ::GetCurrentProcess(), &source_->file, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
         source_->file = INVALID_HANDLE_VALUE;
-        Raise("open", WindowsErrorText(::GetLastError()));
+        Raise("open", int(::GetLastError()));
     }
 }
 
@@ -161,7 +170,7 @@ size_t SequentialReader::ReadSome()
         // A pipe whose writer has finished ends there.
         if (::GetLastError() == ERROR_BROKEN_PIPE)
             return 0;
-        Raise("read", WindowsErrorText(::GetLastError()));
+        Raise("read", int(::GetLastError()));
     }
     return n;
 }
@@ -173,7 +182,7 @@ void SequentialReader::Close()
     HANDLE const h = source_->file;
     source_->file = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(h))
-        Raise("read", WindowsErrorText(::GetLastError()));
+        Raise("read", int(::GetLastError()));
 }
 
 }

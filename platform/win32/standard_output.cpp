@@ -50,6 +50,12 @@ bool StandardOutputIsFile(std::string const& name)
     return opened.device != 0 ? opened.device == file.device : opened.size == file.size;
 }
 
+bool StandardOutputIsTerminal()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 // The handle itself, not the C runtime's stream: no text-mode translation
 // of the picture's bytes.
 void WriteStandardOutput(std::span<uint8_t const> bytes)

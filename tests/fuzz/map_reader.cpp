@@ -1,8 +1,9 @@
 // Any bytes, of any length, as a map file. The reader must store exactly
 // what a byte-by-byte reading gives (missing bytes read as 26) or refuse a
 // header the grid cannot hold, and never touch a cell outside the grid.
-#include "map/map_data.h"
+#include "map/map_error.h"
 #include "platform/errors.h"
+#include "render/map_data.h"
 
 #include <cstdlib>
 #include <memory>
@@ -65,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         map->LoadFromFile(path);
         Check(!HeaderRefused(data, size));
         CheckCells(*map, data, size);
-    } catch (platform::EMapFormatError const&) {
+    } catch (map::MapError const& e) {
         // A header the grid cannot hold is refused before any cell is stored.
-        Check(HeaderRefused(data, size));
+        Check(e.kind == map::MapError::Kind::NotAMap && HeaderRefused(data, size));
     }
     return 0;
 }

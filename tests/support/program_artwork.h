@@ -3,7 +3,7 @@
 // it: filled once from the pictures the program carries. A test may change
 // a list for a while and put it back.
 #include "assets/artwork.h"
-#include "map/map_data.h"
+#include "render/map_data.h"
 
 namespace testing_support {
 

@@ -113,7 +113,9 @@ class TheExecutable(unittest.TestCase):
                 papers = ["tilescribe/README.md", "tilescribe/LICENSE", "tilescribe/LICENSE.leaflet", "tilescribe/render.cmd",
                           "tilescribe/render.ps1"]
                 programs = ["tilescribe/tilescribe.exe", "tilescribe/tilescribe-render.exe"]
-                self.assertEqual(z.namelist(), sorted([*programs, *papers, *docs, *maps]))
+                library = ["tilescribe/library/tilescribe.dll", "tilescribe/library/libtilescribe.dll.a",
+                           "tilescribe/library/include/tilescribe/tilescribe.h", "tilescribe/library/draw_map.c"]
+                self.assertEqual(z.namelist(), sorted([*programs, *papers, *docs, *maps, *library]))
                 self.assertEqual(z.read("tilescribe/tilescribe.exe"), read_bytes(EXE))
                 self.assertEqual(z.read("tilescribe/LICENSE"), read_bytes(os.path.join(SOURCE_DIR, "LICENSE")))
                 # Leaflet's, which tilescribe-render.exe carries for the --tiles viewer.
@@ -137,10 +139,11 @@ def source_files(folder, *endings):
 
 
 def make_zip(build):
-    """Packs EXE and tilescribe-render.exe beside it with the package script
-    in a scratch build folder; returns the zip's path."""
+    """Packs EXE and tilescribe-render.exe and the library beside it with the
+    package script in a scratch build folder; returns the zip's path."""
     shutil.copy(EXE, build)
-    shutil.copy(os.path.join(os.path.dirname(EXE), "tilescribe-render.exe"), build)
+    for beside in ["tilescribe-render.exe", "tilescribe.dll", "libtilescribe.dll.a"]:
+        shutil.copy(os.path.join(os.path.dirname(EXE), beside), build)
     subprocess.run([os.path.join(SOURCE_DIR, "scripts", "windows-package.sh"), build], check=True,
                    capture_output=True)
     return os.path.join(build, "tilescribe-windows-x86_64.zip")

@@ -38,13 +38,115 @@ def same_pixels(a, b):
     return run.stderr.strip()
 
 
+def psnr(a, b):
+    """ImageMagick's PSNR of two pictures in dB."""
+    run = subprocess.run(["compare", "-metric", "PSNR", a, b, "null:"], capture_output=True, text=True)
+    return float("inf") if run.stderr.startswith("inf") else float(run.stderr.split()[0])
+
+
+def identify(path):
+    return subprocess.run(["identify", "-format", "%m %wx%h", path], capture_output=True, text=True).stdout
+
+
+class LossyFormatsAndCells(unittest.TestCase):
+    def test_jpeg_through_the_imaging_component(self):
+        """JPEG at the default quality and at one asked for, against the
+        Linux program's lossless picture of the same options."""
+        cases = {
+            "default quality": ["--fit", "320"],
+            "quality 40": ["--fit", "320", "--quality", "40"],
+            "jpeg extension, full size": ["--region", "0,0,9,4", "--quality", "$5A"],
+        }
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            for name, options in cases.items():
+                with self.subTest(name):
+                    ext = ".jpeg" if "extension" in name else ".jpg"
+                    mine, theirs = os.path.join(d, "w" + ext), os.path.join(d, "l.png")
+                    run = wine(*options, MEDIUM, "-o", mine)
+                    self.assertEqual((run.returncode, run.stderr), (0, b""))
+                    lossless = [o for o in options if o not in ("--quality", "40", "$5A")]
+                    self.assertEqual(linux(*lossless, MEDIUM, "-o", theirs).returncode, 0)
+                    self.assertEqual(identify(mine), identify(theirs).replace("PNG", "JPEG"))
+                    self.assertGreaterEqual(psnr(mine, theirs), 25 if "40" in options else 29)
+                    self.assertLess(psnr(mine, theirs), float("inf"))
+
+    def test_cells_hold_the_linux_pixels(self):
+        cases = {
+            "padded": ["--fit", "300x200", "--pad", "#336699", "--region", "0,0,20,5"],
+            "padded in a box of N": ["--fit", "250", "--pad", "white", "--region", "0,0,4,20"],
+            "cropped": ["--fit", "201x121", "--crop", "--region", "0,0,20,5"],
+        }
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            for name, options in cases.items():
+                with self.subTest(name):
+                    for fmt in ("png", "bmp"):
+                        mine, theirs = os.path.join(d, "w." + fmt), os.path.join(d, "l." + fmt)
+                        run = wine(*options, MEDIUM, "-o", mine)
+                        self.assertEqual((run.returncode, run.stderr), (0, b""))
+                        self.assertEqual(linux(*options, MEDIUM, "-o", theirs).returncode, 0)
+                        self.assertEqual(same_pixels(mine, theirs), "0")
+
+
 class TheExecutable(unittest.TestCase):
     def test_is_a_console_program_importing_only_system_libraries(self):
         dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", EXE], capture_output=True, text=True,
                               check=True).stdout
         self.assertIn("(Windows CUI)", dump)
+        # No USER32 or GDI32: it has no presentation, not even a message box.
         self.assertEqual(sorted(re.findall(r"DLL Name: (\S+)", dump)),
-                         ["ADVAPI32.dll", "GDI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "USER32.dll", "msvcrt.dll", "ole32.dll"])
+                         ["ADVAPI32.dll", "KERNEL32.dll", "OLEAUT32.dll", "msvcrt.dll", "ole32.dll"])
+
+
+def readme_batch_file():
+    """The README's batch file for cmd.exe, as written there."""
+    with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    return re.search(r"```bat\n(.*?)```", text[text.index("### Batch use"):], flags=re.S).group(1)
+
+
+class ManyMaps(unittest.TestCase):
+    """Many maps in one run of tilescribe-render.exe: each picture with the
+    Linux program's pixels, each map's line, the README's batch file."""
+
+    def prepare(self, d):
+        os.mkdir(os.path.join(d, "maps"))
+        shutil.copyfile(SMALL, os.path.join(d, "maps", "a.map"))
+        shutil.copyfile(MEDIUM, os.path.join(d, "maps", "b.map"))
+        shutil.copyfile(EXE, os.path.join(d, "tilescribe-render.exe"))
+
+    def check_gallery(self, d, folder):
+        for name in ("a", "b"):
+            theirs = os.path.join(d, "l-%s.png" % name)
+            self.assertEqual(linux("--fit", "320", os.path.join(d, "maps", name + ".map"), "-o", theirs).returncode, 0)
+            self.assertEqual(same_pixels(os.path.join(d, folder, name + ".png"), theirs), "0", name)
+
+    def test_a_pattern_and_a_line_for_each_map(self):
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            self.prepare(d)
+            os.mkdir(os.path.join(d, "out"))
+            run = wine("--fit", "320", "-j", "2", "-o", "out\\%n.png", "maps\\a.map", "maps\\b.map", "maps\\none.map", cwd=d)
+            self.assertEqual(run.returncode, 3, run.stderr)
+            self.assertEqual(sorted(run.stderr.decode().splitlines()), [
+                "tilescribe-render: maps\\a.map: written to out\\a.png",
+                "tilescribe-render: maps\\b.map: written to out\\b.png",
+                "tilescribe-render: maps\\none.map: No such file or directory",
+            ])
+            self.assertEqual(sorted(os.listdir(os.path.join(d, "out"))), ["a.png", "b.png"])
+            self.check_gallery(d, "out")
+
+    def test_the_readme_batch_file(self):
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            self.prepare(d)
+            with open(os.path.join(d, "gallery.bat"), "w", newline="\r\n") as f:
+                f.write(readme_batch_file())
+            env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            env["WINEDEBUG"] = "-all"
+            run = subprocess.run(["wine", "cmd", "/c", "gallery.bat"], capture_output=True, env=env, timeout=300, cwd=d)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            # cmd echoes each command: only a line of its own is the warning.
+            self.assertNotIn(b"some maps failed", run.stdout.splitlines(), run.stdout)
+            self.assertEqual(sorted(os.listdir(os.path.join(d, "gallery"))), ["a.png", "b.png"])
+            self.check_gallery(d, "gallery")
 
 
 class Pictures(unittest.TestCase):
@@ -162,7 +264,16 @@ class Failures(unittest.TestCase):
             out = os.path.join(d, "x.webp")
             run = wine(SMALL, "-o", out)
             self.assertEqual(run.returncode, 5)
-            self.assertEqual(run.stderr.decode(), "tilescribe-render: %s: WebP is not available on Windows; write PNG or BMP\n" % out)
+            self.assertEqual(run.stderr.decode(), "tilescribe-render: %s: WebP is not available on Windows; write PNG, JPEG or BMP\n" % out)
+            self.assertEqual(os.listdir(d), [])
+
+    def test_transparent_padding_is_refused_with_its_reason(self):
+        with tempfile.TemporaryDirectory(prefix="tilescribe-render-wine-") as d:
+            out = os.path.join(d, "x.png")
+            run = wine(SMALL, "--fit", "300x200", "--pad", "transparent", "-o", out)
+            self.assertEqual(run.returncode, 5)
+            self.assertEqual(run.stderr.decode(),
+                             "tilescribe-render: %s: transparent pixels are not available on Windows; pad with a colour\n" % out)
             self.assertEqual(os.listdir(d), [])
 
 
@@ -210,10 +321,10 @@ class CommandLine(unittest.TestCase):
         ("single quote starting the map's name", ["'x.map"], 0, "", "'x.png"),
         ("blank in the map's name", ["a b.map"], 0, "", "a b.png"),
         ("backslashes and blanks", ["-o", "sub\\out put.bmp", "sub\\c d.map"], 0, "", os.path.join("sub", "out put.bmp")),
-        ("single quotes around a blank", ["'a", "b.map'"], 2, "extra operand 'b.map''" + HELP, None),
-        ("double quote alone", ["x.map", '"'], 2, "extra operand '\"'" + HELP, None),
+        ("single quotes around a blank", ["--info", "'a", "b.map'"], 2, "extra operand 'b.map'': --info takes one map" + HELP, None),
+        ("double quote alone", ["--info", "x.map", '"'], 2, "extra operand '\"': --info takes one map" + HELP, None),
         ("backslashes before a double quote", ["--format", 'a\\"b\\', "x.map"], 2,
-         "--format: unknown format 'a\\\"b\\' (bmp, png or webp)" + HELP, None),
+         "--format: unknown format 'a\\\"b\\' (bmp, png, webp or jpeg)" + HELP, None),
     )
 
     def test_arguments_arrive_as_subprocess_gives_them(self):

@@ -4,7 +4,7 @@
 //   reduceart OUT
 #include "assets/artwork.h"
 #include "image/little_endian.h"
-#include "map/map_data.h"
+#include "map/map_model.h"
 #include "render/reduced_artwork.h"
 
 #include <cstdio>
@@ -78,7 +78,7 @@ void AppendSprite(std::string& out, TObjectSprite const& e, image::TBitmap const
     }
 }
 
-std::string ReducedArtworkBytes(assets::Artwork const& artwork, TMapData const& map)
+std::string ReducedArtworkBytes(assets::Artwork const& artwork, map::Map const& map)
 {
     std::string out = "rl";
     image::AppendU16(out, uint16_t(std::size(ReducedFactors)));
@@ -124,8 +124,8 @@ int main(int argc, char** argv)
     try {
         assets::Artwork artwork;
         artwork.LoadDecodedPictures();
-        TMapData map;
-        map.InitObjectSprites();
+        map::Map map;
+        map::InitObjectSprites(map);
         std::string const bytes = ReducedArtworkBytes(artwork, map);
         // Written aside and renamed, so that a build stopped half way leaves
         // no file that looks finished.

@@ -5,7 +5,7 @@
 #include "image/bmp_encoder.h"
 #include "image/image_container.h"
 #include "image/xpm.h"
-#include "map/map_data.h"
+#include "map/map_model.h"
 #include "render/file_sink.h"
 
 #include <algorithm>
@@ -111,8 +111,8 @@ image::TBitmap Sheet(std::vector<image::TBitmap> const& sprites)
 // stones, drawn row by row like the program's overlay.
 image::TBitmap Forest(std::vector<image::TBitmap> const& sprites)
 {
-    auto map = std::make_unique<TMapData>();
-    map->InitObjectSprites();
+    auto map = std::make_unique<map::Map>();
+    map::InitObjectSprites(*map);
     constexpr int Ids[] = { 88, 89, 90, 94, 95, 100, 105, 109, 110, 114, 119, 122, 123, 124, 151, 155, 160, 170, 172, 190, 191, 192,
         193, 194, 195, 196, 200, 201, 202, 203, 204, 205, 206, 7, 9, 13, 0, 214, 215 };
     int const cols = 16, rows = 12;

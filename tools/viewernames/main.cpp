@@ -3,7 +3,7 @@
 // objects: [...] }), from what the artwork generator paints: the tile
 // catalogue and the sprite catalogue, through the object sprite table. Run
 // when tilescribe-render is built, which carries its output.
-#include "map/map_data.h"
+#include "map/map_model.h"
 #include "tools/artgen/sprites/sprite_catalogue.h"
 #include "tools/common/tile_catalogue.h"
 
@@ -72,8 +72,8 @@ int main(int argc, char** argv)
         return 2;
     }
     tiles::TileCatalogue const catalogue = tiles::ReadTileCatalogue(tiles::DefaultCataloguePath());
-    TMapData map;
-    map.InitObjectSprites();
+    map::Map map;
+    map::InitObjectSprites(map);
     std::string out = "// Made by tools/viewernames from the tile and sprite catalogues.\nvar tilescribeNames = {\n  terrain: [";
     for (size_t t = 0; t < catalogue.entries.size(); ++t)
         out += (t ? ", " : "") + Quoted(TileName(catalogue.entries[t]));

@@ -1,9 +1,11 @@
-#include "map/map_data.h"
+#include "map/map_model.h"
 
 #include <cstdlib>
 #include <new>
 
-TMapData::CellColumn* TMapData::NewGrid()
+namespace map {
+
+Map::CellColumn* Map::NewGrid()
 {
     // calloc's memory reads as zero without being written: the cells are
     // all 0 and no page is touched until a cell is stored.
@@ -13,7 +15,9 @@ TMapData::CellColumn* TMapData::NewGrid()
     return static_cast<CellColumn*>(grid);
 }
 
-void TMapData::FreeGrid::operator()(CellColumn* grid) const
+void Map::FreeGrid::operator()(CellColumn* grid) const
 {
     std::free(grid);
+}
+
 }
