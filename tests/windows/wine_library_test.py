@@ -77,7 +77,7 @@ class TheExample(unittest.TestCase):
                              capture_output=True, text=True, env=env, cwd=self.dir, timeout=300)
         self.assertEqual(run.returncode, 5, run.stderr)
         self.assertEqual(run.stderr.replace("\r\n", "\n"),
-                         "draw_map: small.webp: WebP is not available on Windows; write PNG or BMP\n")
+                         "draw_map: small.webp: WebP is not available on Windows; write PNG, JPEG or BMP\n")
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.path.basename(f) for f in (DLL, EXAMPLE)))
 
 
