@@ -21,6 +21,7 @@
 #include "platform/utf8_path.h"
 #include "render/file_sink.h"
 #include "render/minimap_renderer.h"
+#include "render/output_failure.h"
 #include "render/region_description.h"
 #include "render/region_picture.h"
 #include "render/standard_output_sink.h"
@@ -148,40 +149,12 @@ render::RegionPicture DescribeRegion(
     }
 }
 
-// Why the output cannot be created, as one phrase.
-std::string CreationCause(std::string const& name, int error_number)
-{
-    std::error_code error;
-    auto const status = std::filesystem::status(platform::PathFromUtf8(name), error);
-    if (std::filesystem::is_directory(status))
-        return "it is a folder";
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return "it is not a regular file";
-    std::filesystem::path const folder = platform::PathFromUtf8(name).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-        return "its folder does not exist";
-    if (error_number == 0)
-        return "the system refused it";
-    // Some systems end their texts with a full stop, which the line does not.
-    std::string cause = platform::SystemErrorText(error_number);
-    if (cause.ends_with('.'))
-        cause.pop_back();
-    return cause;
-}
-
-// A failed run leaves an old output as it was; the message says so, lest
-// its picture pass for this run's. Standard output has none.
-std::string OldOutputNote(std::string const& name)
-{
-    return name != "-" && platform::RegularFileSize(name) >= 0 ? "; the old file is still there" : "";
-}
-
 std::unique_ptr<render::FileSink> OpenFile(std::string const& name)
 {
     try {
         return std::make_unique<render::FileSink>(name);
     } catch (platform::EFCreateError const& e) {
-        Fail(RenderStatus::CannotWrite, name + ": cannot create the file: " + CreationCause(name, e.error_number) + OldOutputNote(name));
+        Fail(RenderStatus::CannotWrite, name + ": cannot create the file: " + render::CreationCause(name, e.error_number) + render::OldFileNote(name));
     }
 }
 
@@ -264,13 +237,13 @@ void Render(RenderOptions const& o, assets::Artwork const& artwork)
             file->Commit();
     } catch (platform::EFCreateError const& e) {
         file.reset(); // its temporary goes before the old output is looked for
-        Fail(RenderStatus::CannotWrite, e.what() + OldOutputNote(output));
+        Fail(RenderStatus::CannotWrite, e.what() + render::OldFileNote(output));
     } catch (platform::Exception const& e) {
         file.reset();
-        Fail(RenderStatus::CannotWrite, output + ": " + e.what() + OldOutputNote(output));
+        Fail(RenderStatus::CannotWrite, output + ": " + e.what() + render::OldFileNote(output));
     } catch (std::bad_alloc const&) {
         file.reset();
-        Fail(RenderStatus::Failure, output + ": out of memory" + OldOutputNote(output));
+        Fail(RenderStatus::Failure, output + ": out of memory" + render::OldFileNote(output));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/folder_system.h"
 #include "platform/freed_memory.h"
 #include "platform/utf8_path.h"
+#include "render/output_failure.h"
 #include "render/tile_pyramid.h"
 
 #include <filesystem>
@@ -79,10 +80,7 @@ std::string CauseOf(platform::EFCreateError const& e)
 {
     if (e.error_number == 0)
         return e.what();
-    std::string cause = platform::SystemErrorText(e.error_number);
-    if (cause.ends_with('.'))
-        cause.pop_back();
-    return cause;
+    return render::SystemCause(e.error_number);
 }
 
 std::string OldTilesNote(std::string const& target)

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/utf8_path.h"
 #include "render/file_sink.h"
+#include "render/output_failure.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,40 +27,12 @@ std::string LowerExtension(std::string const& path)
     return e;
 }
 
-// Why the output cannot be created, as one phrase, as tilescribe-render
-// words it.
-std::string CreationCause(std::string const& name, int error_number)
-{
-    std::error_code error;
-    auto const status = std::filesystem::status(platform::PathFromUtf8(name), error);
-    if (std::filesystem::is_directory(status))
-        return "it is a folder";
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return "it is not a regular file";
-    std::filesystem::path const folder = platform::PathFromUtf8(name).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-        return "its folder does not exist";
-    if (error_number == 0)
-        return "the system refused it";
-    std::string cause = platform::SystemErrorText(error_number);
-    if (cause.ends_with('.'))
-        cause.pop_back();
-    return cause;
-}
-
-// A failed call leaves an old file as it was; the message says so, lest its
-// picture pass for this call's.
-std::string OldFileNote(std::string const& name)
-{
-    return platform::RegularFileSize(name) >= 0 ? "; the old file is still there" : "";
-}
-
 std::unique_ptr<render::FileSink> OpenFile(std::string const& name)
 {
     try {
         return std::make_unique<render::FileSink>(name);
     } catch (platform::EFCreateError const& e) {
-        Fail(TILESCRIBE_CANNOT_WRITE, name + ": cannot create the file: " + CreationCause(name, e.error_number) + OldFileNote(name), e.error_number);
+        Fail(TILESCRIBE_CANNOT_WRITE, name + ": cannot create the file: " + render::CreationCause(name, e.error_number) + render::OldFileNote(name), e.error_number);
     }
 }
 
@@ -87,13 +60,13 @@ void WritePictureFile(tilescribe_map const& map, Drawing const& d, tilescribe_fo
         file->Commit();
     } catch (platform::EFCreateError const& e) {
         file.reset(); // its temporary goes before the old file is looked for
-        Fail(TILESCRIBE_CANNOT_WRITE, e.what() + OldFileNote(path), e.error_number);
+        Fail(TILESCRIBE_CANNOT_WRITE, e.what() + render::OldFileNote(path), e.error_number);
     } catch (platform::Exception const& e) {
         file.reset();
-        Fail(TILESCRIBE_CANNOT_WRITE, path + ": " + e.what() + OldFileNote(path));
+        Fail(TILESCRIBE_CANNOT_WRITE, path + ": " + e.what() + render::OldFileNote(path));
     } catch (std::bad_alloc const&) {
         file.reset();
-        Fail(TILESCRIBE_FAILURE, path + ": out of memory" + OldFileNote(path));
+        Fail(TILESCRIBE_FAILURE, path + ": out of memory" + render::OldFileNote(path));
     }
 }
 
@@ -104,10 +77,10 @@ void WriteMapFile(tilescribe_map const& map, std::string const& path)
     } catch (platform::EFCreateError const& e) {
         // Creating and writing raise the same error; its text tells them apart.
         if (std::string_view(e.what()).starts_with("Unable to create"))
-            Fail(TILESCRIBE_CANNOT_WRITE, path + ": cannot create the file: " + CreationCause(path, e.error_number) + OldFileNote(path), e.error_number);
-        Fail(TILESCRIBE_CANNOT_WRITE, e.what() + OldFileNote(path), e.error_number);
+            Fail(TILESCRIBE_CANNOT_WRITE, path + ": cannot create the file: " + render::CreationCause(path, e.error_number) + render::OldFileNote(path), e.error_number);
+        Fail(TILESCRIBE_CANNOT_WRITE, e.what() + render::OldFileNote(path), e.error_number);
     } catch (platform::Exception const& e) {
-        Fail(TILESCRIBE_CANNOT_WRITE, path + ": " + e.what() + OldFileNote(path));
+        Fail(TILESCRIBE_CANNOT_WRITE, path + ": " + e.what() + render::OldFileNote(path));
     }
 }
 

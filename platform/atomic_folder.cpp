@@ -14,15 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8(fs::path const& p)
-{
-    std::u8string const text = p.u8string();
-    return { text.begin(), text.end() };
-}
-
 [[noreturn]] void RaiseCreate(fs::path const& name, std::error_code const& error)
 {
-    throw EFCreateError("Unable to create folder \"" + Utf8(name) + "\": " + error.message(), error.value());
+    throw EFCreateError("Unable to create folder \"" + Utf8FromPath(name) + "\": " + error.message(), error.value());
 }
 
 int64_t UnmodifiedSeconds(fs::path const& folder)
@@ -42,7 +36,7 @@ bool LeftoverFolder(fs::directory_entry const& entry)
     std::error_code error;
     if (!entry.is_directory(error) || entry.is_symlink(error))
         return false;
-    std::optional<TemporaryWriter> const writer = WriterOf(Utf8(entry.path().filename()));
+    std::optional<TemporaryWriter> const writer = WriterOf(Utf8FromPath(entry.path().filename()));
     if (!writer)
         return false;
     TemporaryFacts facts;

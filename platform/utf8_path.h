@@ -11,4 +11,10 @@ inline std::filesystem::path PathFromUtf8(std::string const& name)
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
+inline std::string Utf8FromPath(std::filesystem::path const& path)
+{
+    std::u8string const text = path.u8string();
+    return { text.begin(), text.end() };
+}
+
 }

@@ -1,6 +1,7 @@
 #include "platform/folder_system.h"
 
 #include "platform/errors.h"
+#include "platform/utf8_path.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,15 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8(fs::path const& p)
-{
-    std::u8string const text = p.u8string();
-    return { text.begin(), text.end() };
-}
-
 [[noreturn]] void Raise(char const* verb, fs::path const& name, int error)
 {
-    throw EFCreateError(std::string("Unable to ") + verb + " \"" + Utf8(name) + "\": " + std::strerror(error), error);
+    throw EFCreateError(std::string("Unable to ") + verb + " \"" + Utf8FromPath(name) + "\": " + std::strerror(error), error);
 }
 
 void Rename(fs::path const& from, fs::path const& to, unsigned flags, fs::path const& named)

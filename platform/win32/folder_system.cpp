@@ -1,6 +1,7 @@
 #include "platform/folder_system.h"
 
 #include "platform/errors.h"
+#include "platform/utf8_path.h"
 
 #include <fstream>
 #include <system_error>
@@ -12,15 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8(fs::path const& p)
-{
-    std::u8string const text = p.u8string();
-    return { text.begin(), text.end() };
-}
-
 [[noreturn]] void Raise(char const* verb, fs::path const& name, std::error_code const& error)
 {
-    throw EFCreateError(std::string("Unable to ") + verb + " \"" + Utf8(name) + "\": " + error.message(), error.value());
+    throw EFCreateError(std::string("Unable to ") + verb + " \"" + Utf8FromPath(name) + "\": " + error.message(), error.value());
 }
 
 }
