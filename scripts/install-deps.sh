@@ -13,13 +13,15 @@ set -e
 # CMakeLists.txt finds FLTK by its header and library instead.
 # tilescribe-render writes PNG through libpng (its image data deflated by
 # ISA-L), WebP through libwebp and JPEG through libjpeg-turbo.
-BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev libjpeg62-turbo-dev"
+# The Python module is built with pybind11 for Debian's python3 and uses NumPy.
+BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev libjpeg62-turbo-dev \
+python3-dev pybind11-dev python3-numpy"
 # CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
 # tells binaries from other files with file; lintian checks the package.
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
-clang-format clang-tidy strace"
+clang-format clang-tidy strace python3-pytest"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its
 # own, so that `make test` does not install Qt.
 BENCH="hyperfine time imagemagick python3 tiled"
