@@ -27,8 +27,17 @@ foreach(file ${PYTHON_FILES})
   configure_file(${file} ${PYTHON_MODULE_DIR}/${name} COPYONLY)
 endforeach()
 
-# Where Debian's python3 finds packages of its own (/usr/lib/python3/dist-packages;
-# /usr/local/lib/python3/dist-packages under the default prefix).
+# Where Debian's packages put modules for every python3:
+# PREFIX/lib/python3/dist-packages. Debian's python3 reads that folder under
+# /usr; under any other prefix (/usr/local by default) it reads
+# PREFIX/lib/python3.X/dist-packages instead, so there a path file names the
+# module's folder to it.
 set(TILESCRIBE_PYTHON_INSTALL_DIR lib/python3/dist-packages/tilescribe)
 install(TARGETS tilescribe_python LIBRARY DESTINATION ${TILESCRIBE_PYTHON_INSTALL_DIR} COMPONENT python)
 install(FILES ${PYTHON_FILES} DESTINATION ${TILESCRIBE_PYTHON_INSTALL_DIR} COMPONENT python)
+set(TILESCRIBE_PYTHON_SITE lib/python${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}/dist-packages)
+install(CODE "
+  if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    file(WRITE \"${CMAKE_BINARY_DIR}/python/tilescribe.pth\" \"\${CMAKE_INSTALL_PREFIX}/lib/python3/dist-packages\\n\")
+    file(INSTALL \"${CMAKE_BINARY_DIR}/python/tilescribe.pth\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${TILESCRIBE_PYTHON_SITE}\")
+  endif()" COMPONENT python)

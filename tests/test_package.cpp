@@ -126,7 +126,9 @@ std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h
     LIBDIR "cmake/Tilescribe/TilescribeConfigVersion.cmake", LIBDIR "cmake/Tilescribe/TilescribeTargets-release.cmake",
     LIBDIR "cmake/Tilescribe/TilescribeTargets.cmake", LIBDIR "libtilescribe.so", LIBDIR "libtilescribe.so.0",
     LIBDIR "libtilescribe.so." PROJECT_VERSION, LIBDIR "pkgconfig/tilescribe.pc", PYTHON_DIR "__init__.py", PYTHON_DIR "__init__.pyi",
-    PYTHON_DIR "_errors.py", PYTHON_DIR "py.typed", PYTHON_DIR PYTHON_MODULE_FILE };
+    PYTHON_DIR "_errors.py", PYTHON_DIR "py.typed", PYTHON_DIR PYTHON_MODULE_FILE,
+    // Outside /usr, Debian's python3 reads its versioned folder, where a path file names the module's.
+    PYTHON_SITE "/tilescribe.pth" };
 
 // The installed Python module, run by Debian's python3 with the installed
 // library, draws what tilescribe-render draws.
