@@ -168,6 +168,13 @@ void Write(Map const& map, std::string const& path)
 PYBIND11_MODULE(_tilescribe, module)
 {
     module.doc() = "The native half of tilescribe: a thin binding of libtilescribe's C interface.";
+    // pybind11 finds NumPy's interface, and each array type's, once, in
+    // static variables made on first use. Made here, while the module is
+    // imported, rather than in the first call: there, NumPy's import lets go
+    // of the interpreter's lock, and a second thread calling in meanwhile
+    // would wait for the static while holding the lock the first one needs.
+    py::array_t<uint8_t> const pictures(0);
+    py::array_t<int32_t> const cells(0);
     module.attr("version") = tilescribe_version();
     module.attr("FORMAT_BY_NAME") = int(TILESCRIBE_FORMAT_BY_NAME);
     module.attr("FORMAT_BMP") = int(TILESCRIBE_FORMAT_BMP);

@@ -299,6 +299,30 @@ def test_drawing_lets_another_thread_run():
     assert seen == [True]
 
 
+FIRST_CALLS_ON_TWO_THREADS = """
+import sys, threading
+from concurrent.futures import ThreadPoolExecutor
+import tilescribe
+maps = [tilescribe.open(path) for path in sys.argv[1:]]
+both = threading.Barrier(2)
+def draw(one):
+    both.wait()
+    return one.render(fit=64).shape
+with ThreadPoolExecutor(max_workers=2) as pool:
+    print(list(pool.map(draw, maps)))
+"""
+
+
+def test_the_first_calls_may_come_from_two_threads_at_once():
+    # A fresh interpreter, NumPy not yet imported by anyone: the module's
+    # first pictures are asked for on two threads at once. The timeout only
+    # ends a process that hangs.
+    run = subprocess.run([sys.executable, "-c", FIRST_CALLS_ON_TWO_THREADS, str(example("small")), str(example("medium"))],
+                         capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "[(64, 64, 3), (64, 64, 3)]\n"
+
+
 def test_help_reads_like_a_modules():
     text = pydoc.render_doc(tilescribe, renderer=pydoc.plaintext)
     assert "Tile maps drawn as pictures" in text
