@@ -130,17 +130,32 @@ tilescribe_render_options ToC(Options const& given)
     return options;
 }
 
-// The picture drawn straight into the array that is returned.
-py::array_t<uint8_t> Render(Map const& map, Options const& given)
+// The rows of a caller's array, which must hold the picture's pixels as
+// tilescribe_render_rgb writes them: three bytes a pixel, side by side.
+ptrdiff_t RowStride(py::array const& out, int32_t width, int32_t height)
+{
+    if (!out.dtype().is(py::dtype::of<uint8_t>()))
+        throw py::type_error("out must be an array of uint8");
+    if (out.ndim() != 3 || out.shape(0) != height || out.shape(1) != width || out.shape(2) != 3)
+        throw py::value_error("out must have the picture's shape, (" + std::to_string(height) + ", " + std::to_string(width) + ", 3)");
+    if (out.strides(2) != 1 || out.strides(1) != 3 || out.strides(0) < ptrdiff_t(3) * width)
+        throw py::value_error("out must hold each row's pixels side by side, three bytes each");
+    if (!out.writeable())
+        throw py::value_error("out is read-only");
+    return out.strides(0);
+}
+
+// The picture drawn straight into the array that is returned: a new one, or
+// the caller's.
+py::array Render(Map const& map, Options const& given, std::optional<py::array> const& out)
 {
     tilescribe_render_options const options = ToC(given);
     int32_t width = 0, height = 0;
     Checked([&](tilescribe_error** error) { return tilescribe_picture_size(map.handle(), &options, &width, &height, error); });
-    py::array_t<uint8_t> pixels({ py::ssize_t(height), py::ssize_t(width), py::ssize_t(3) });
-    uint8_t* const data = pixels.mutable_data();
-    Checked([&](tilescribe_error** error) {
-        return tilescribe_render_rgb(map.handle(), &options, data, ptrdiff_t(width) * 3, width, height, error);
-    });
+    py::array pixels = out ? *out : py::array_t<uint8_t>({ py::ssize_t(height), py::ssize_t(width), py::ssize_t(3) });
+    ptrdiff_t const stride = out ? RowStride(pixels, width, height) : ptrdiff_t(width) * 3;
+    auto* const data = static_cast<uint8_t*>(pixels.mutable_data());
+    Checked([&](tilescribe_error** error) { return tilescribe_render_rgb(map.handle(), &options, data, stride, width, height, error); });
     return pixels;
 }
 
@@ -187,7 +202,7 @@ PYBIND11_MODULE(_tilescribe, module)
         .def_property_readonly("terrain", [](py::object self) { return CellField(self, offsetof(tilescribe_cell, terrain)); })
         .def_property_readonly("rotation", [](py::object self) { return CellField(self, offsetof(tilescribe_cell, rotation)); })
         .def_property_readonly("object", [](py::object self) { return CellField(self, offsetof(tilescribe_cell, object)); })
-        .def("render", &Render, py::arg("options"))
+        .def("render", &Render, py::arg("options"), py::arg("out") = py::none())
         .def("picture_size", &PictureSize, py::arg("options"))
         .def("save", &Save, py::arg("path"), py::arg("options"))
         .def("write", &Write, py::arg("path"));

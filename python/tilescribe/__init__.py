@@ -124,7 +124,7 @@ class Map:
     def __repr__(self):
         return f"<tilescribe.Map {self.width} x {self.height} cells>"
 
-    def render(self, region=None, trees=True, fit=None, size=None, scale=None):
+    def render(self, region=None, trees=True, fit=None, size=None, scale=None, out=None):
         """The picture as a uint8 array of shape (height, width, 3), RGB.
 
         region: (start column, start row, end column, end row), both corners
@@ -133,12 +133,15 @@ class Map:
         are never drawn). trees: objects over the terrain. At most one of fit
         (the longer side in pixels), size ((width, height), either None to
         keep the aspect) and scale (0 < scale <= 1) asks for a thumbnail.
+        out: an array to draw into instead of a new one (uint8, of the
+        picture's shape, each row's pixels side by side, as picture_size()
+        gives it); it is returned.
         """
-        return self._native.render(_options(region, trees, fit, size, scale))
+        return self._native.render(_options(region, trees, fit, size, scale), out)
 
     def minimap(self, region=None):
         """The mini-map, one pixel a cell, as a uint8 array (height, width, 3)."""
-        return self._native.render(_options(region, True, None, None, None, minimap=True))
+        return self._native.render(_options(region, True, None, None, None, minimap=True), None)
 
     def picture_size(self, region=None, fit=None, size=None, scale=None, minimap=False):
         """The (width, height) in pixels of the picture these options ask for."""

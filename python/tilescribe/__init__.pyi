@@ -45,6 +45,7 @@ class Map:
         fit: Optional[int] = None,
         size: Optional[_Size] = None,
         scale: Optional[float] = None,
+        out: Optional[_Picture] = None,
     ) -> _Picture: ...
     def minimap(self, region: Optional[_Region] = None) -> _Picture: ...
     def picture_size(

@@ -72,6 +72,31 @@ def test_picture_is_the_returned_arrays_own_memory():
     Image.fromarray(picture)  # taken as it is
 
 
+def test_render_draws_into_a_callers_array_in_place():
+    island = tilescribe.open(example("small"))
+    width, height = island.picture_size(fit=90)
+    canvas = np.full((height + 4, width + 10, 3), 7, np.uint8)
+    window = canvas[2:2 + height, 5:5 + width]  # rows apart by the canvas's stride
+    assert island.render(fit=90, out=window) is window
+    assert np.array_equal(window, island.render(fit=90))
+    canvas[2:2 + height, 5:5 + width] = 7
+    assert (canvas == 7).all()  # nothing drawn outside the window
+
+
+@pytest.mark.parametrize("out, kind, says", [
+    pytest.param(np.zeros((90, 90, 3), np.int32), TypeError, "uint8", id="not-bytes"),
+    pytest.param(np.zeros((90, 91, 3), np.uint8), ValueError, "shape", id="other-shape"),
+    pytest.param(np.zeros((90, 90, 3), np.uint8)[:, ::-1], ValueError, "side by side", id="columns-reversed"),
+    pytest.param(np.zeros((90, 90, 4), np.uint8)[:, :, :3], ValueError, "side by side", id="pixels-apart"),
+    pytest.param(np.lib.stride_tricks.as_strided(np.zeros((90, 90, 3), np.uint8), writeable=False), ValueError, "read-only", id="read-only"),
+])
+def test_render_refuses_an_array_it_cannot_draw_into(out, kind, says):
+    before = out.copy()
+    with pytest.raises(kind, match=says):
+        tilescribe.open(example("small")).render(fit=90, out=out)
+    assert np.array_equal(out, before)
+
+
 @pytest.mark.parametrize("format_name, extension, magic", [
     pytest.param("png", ".png", b"\x89PNG", id="png"),
     pytest.param("webp", ".webp", b"RIFF", id="webp"),
