@@ -102,6 +102,8 @@ bench: build
 	@scripts/install-deps.sh bench
 	@bench/render_command_bench.sh $(BUILD)
 	@bench/gallery_bench.sh $(BUILD)
+	@cmake --build $(BUILD) -j $(JOBS) --target mapgen
+	@/usr/bin/python3 bench/python_bench.py $(BUILD)
 
 # The Windows build: MinGW-w64 cross-compiles build-windows/tilescribe.exe,
 # and its tests run under Wine, beside the Linux program for comparison.
