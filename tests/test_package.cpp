@@ -3,6 +3,7 @@
 // and what lintian says of it, the man page, and the installed program drawing
 // a map.
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -214,6 +215,8 @@ TEST(Installing, HonoursPrefixAndDestdir)
     MustRun({ CMAKE_BINARY, "--install", Build, "--prefix", prefix }, options);
     EXPECT_FALSE(Exists(prefix));
     ExpectInstalled(destdir + prefix, dir, LibraryFiles);
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the installed Python module is instrumented, and python3 cannot load it without the sanitizer's runtime first";
     ExpectModuleDraws(destdir + prefix, dir);
 }
 
@@ -306,6 +309,8 @@ TEST(Package, LibraryDevelopmentAndPythonPackagesInstallAndWork)
     with_library.set_env = { "LD_LIBRARY_PATH=" + root + "/usr/" LIBDIR };
     std::string const said = MustRun({ program, Source + "/examples/small.map", png, "120" }, with_library);
     EXPECT_NE(said.find("small.png: written"), std::string::npos) << said;
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the packaged Python module is instrumented, and python3 cannot load it without the sanitizer's runtime first";
     ExpectModuleDraws(root + "/usr", dir);
 }
 
