@@ -73,7 +73,8 @@ demo: build
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# $(BUILD)/tilescribe_<version>_amd64.deb, holding what install lays down, under /usr.
+# $(BUILD)/tilescribe_<version>_amd64.deb, holding what install lays down, under /usr,
+# beside libtilescribe0, libtilescribe-dev and python3-tilescribe.
 # MAINTAINER="Name <mail>" names who made it (kept in the build folder).
 package: build
 	@cmake --build $(BUILD) --target package
