@@ -73,7 +73,8 @@ demo: build
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# $(BUILD)/tilescribe_<version>_amd64.deb, holding what install lays down, under /usr.
+# $(BUILD)/tilescribe_<version>_amd64.deb, holding what install lays down, under /usr,
+# beside libtilescribe0, libtilescribe-dev and python3-tilescribe.
 # MAINTAINER="Name <mail>" names who made it (kept in the build folder).
 package: build
 	@cmake --build $(BUILD) --target package
@@ -105,6 +106,8 @@ bench: build
 	@bench/render_command_bench.sh $(BUILD)
 	@bench/tiles_bench.sh $(BUILD)
 	@bench/gallery_bench.sh $(BUILD)
+	@cmake --build $(BUILD) -j $(JOBS) --target mapgen
+	@/usr/bin/python3 bench/python_bench.py $(BUILD)
 
 # The Windows build: MinGW-w64 cross-compiles build-windows/tilescribe.exe,
 # and its tests run under Wine, beside the Linux program for comparison.

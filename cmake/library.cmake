@@ -37,23 +37,34 @@ if(NOT TILESCRIBE_SANITIZE AND NOT TILESCRIBE_FUZZ)
 endif()
 set_target_properties(tilescribe_library PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# Installed beside the programs (component "library", which the program's
-# own package leaves out): the library, its header, pkg-config's file and a
-# CMake package giving Tilescribe::tilescribe.
+# Installed beside the programs, in two components the program's own package
+# leaves out and which are packages of their own (cmake/packaging.cmake):
+# "library", the shared library alone, and "library-dev", its header, its
+# link name, pkg-config's file and a CMake package giving Tilescribe::tilescribe.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+# Debian's multiarch folder (lib/x86_64-linux-gnu) whatever the prefix: the
+# loader and pkg-config search it under /usr/local as under /usr, and the
+# development package's pkg-config file then serves cross builds too.
+set(TILESCRIBE_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT TILESCRIBE_LIBDIR MATCHES "/${CMAKE_LIBRARY_ARCHITECTURE}$")
+  string(APPEND TILESCRIBE_LIBDIR /${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+# The pkg-config file finds the prefix from where it lies, so that one file
+# serves make install under any prefix and the package under /usr.
+file(RELATIVE_PATH TILESCRIBE_PC_TO_PREFIX /prefix/${TILESCRIBE_LIBDIR}/pkgconfig /prefix)
 install(TARGETS tilescribe_library EXPORT TilescribeTargets COMPONENT library
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT library)
+  LIBRARY DESTINATION ${TILESCRIBE_LIBDIR} NAMELINK_COMPONENT library-dev)
 install(FILES ${CMAKE_SOURCE_DIR}/include/tilescribe/tilescribe.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tilescribe
-  COMPONENT library)
+  COMPONENT library-dev)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/tilescribe.pc.in ${CMAKE_BINARY_DIR}/library-files/tilescribe.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/library-files/tilescribe.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT library)
-set(TILESCRIBE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tilescribe)
+install(FILES ${CMAKE_BINARY_DIR}/library-files/tilescribe.pc DESTINATION ${TILESCRIBE_LIBDIR}/pkgconfig COMPONENT library-dev)
+set(TILESCRIBE_CMAKE_DIR ${TILESCRIBE_LIBDIR}/cmake/Tilescribe)
 install(EXPORT TilescribeTargets NAMESPACE Tilescribe:: FILE TilescribeTargets.cmake DESTINATION ${TILESCRIBE_CMAKE_DIR}
-  COMPONENT library)
+  COMPONENT library-dev)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/TilescribeConfig.cmake.in
   ${CMAKE_BINARY_DIR}/library-files/TilescribeConfig.cmake INSTALL_DESTINATION ${TILESCRIBE_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/library-files/TilescribeConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/library-files/TilescribeConfig.cmake
-  ${CMAKE_BINARY_DIR}/library-files/TilescribeConfigVersion.cmake DESTINATION ${TILESCRIBE_CMAKE_DIR} COMPONENT library)
+  ${CMAKE_BINARY_DIR}/library-files/TilescribeConfigVersion.cmake DESTINATION ${TILESCRIBE_CMAKE_DIR} COMPONENT library-dev)

@@ -85,7 +85,65 @@ set(CPACK_TILESCRIBE_DESKTOP_MODULE "${CMAKE_BINARY_DIR}/tilescribe_desktop.so")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_SOURCE_DIR}/cmake/desktop_recommends.cmake")
 # The package's binary is stripped of its symbol table, as Debian's are.
 set(CPACK_STRIP_FILES ON)
-# The C library's files (component "library", cmake/library.cmake) are not
-# this package's.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+# One package a component: the programs (the files of no named component)
+# in tilescribe, and beside it the C library (cmake/library.cmake) and the
+# Python module (cmake/python_module.cmake) as Debian packages them: the
+# shared library alone, its development files, and the module.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified library library-dev)
+# Each package carries the copyright and the changelog in its own doc folder.
+foreach(component library library-dev python)
+  set(package_name libtilescribe0)
+  if(component STREQUAL "library-dev")
+    set(package_name libtilescribe-dev)
+  elseif(component STREQUAL "python")
+    set(package_name python3-tilescribe)
+  endif()
+  install(FILES ${PACKAGE_FILES}/copyright ${PACKAGE_FILES}/compressed/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name} COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME tilescribe)
+set(TILESCRIBE_LIBRARY_DEPENDS "libtilescribe0 (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libtilescribe0)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+# The shlibs file, by which dpkg-shlibdeps finds this package for whatever
+# links the library, and the trigger that runs ldconfig once for every
+# package installed at once (rather than maintainer scripts calling it).
+file(WRITE ${PACKAGE_FILES}/library-control/shlibs "libtilescribe ${TILESCRIBE_ABI_VERSION} libtilescribe0 (>= ${PROJECT_VERSION})\n")
+file(WRITE ${PACKAGE_FILES}/library-control/triggers "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PACKAGE_FILES}/library-control/shlibs ${PACKAGE_FILES}/library-control/triggers)
+# CPack 3.25 also writes postinst and postrm scripts calling ldconfig for
+# any library under /usr/lib, and offers no way to leave them out; they do
+# no harm beside the trigger, and the package says so to lintian.
+file(WRITE ${PACKAGE_FILES}/library-overrides/libtilescribe0
+  "# CPack writes ldconfig calls beside the package's ldconfig trigger.\nlibtilescribe0: maintscript-calls-ldconfig\n")
+install(FILES ${PACKAGE_FILES}/library-overrides/libtilescribe0 DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+  COMPONENT library EXCLUDE_FROM_ALL)
+set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "Tilescribe's maps drawn as pictures, from C (shared library)
+libtilescribe draws a rectangle of a Tilescribe map, or a thumbnail or the
+mini-map of it, into the caller's memory, to a write function or to a file
+(PNG, lossless WebP or BMP), from C and any language that calls C. It carries
+all of its artwork.")
+set(CPACK_DEBIAN_LIBRARY-DEV_PACKAGE_NAME libtilescribe-dev)
+set(CPACK_DEBIAN_LIBRARY-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_LIBRARY-DEV_PACKAGE_DEPENDS "${TILESCRIBE_LIBRARY_DEPENDS}")
+set(CPACK_COMPONENT_LIBRARY-DEV_DESCRIPTION "Tilescribe's maps drawn as pictures, from C (development files)
+The header tilescribe/tilescribe.h, the link to libtilescribe, its
+pkg-config file and the CMake package Tilescribe (Tilescribe::tilescribe),
+for building programs that draw Tilescribe maps with libtilescribe.")
+if(TARGET tilescribe_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-tilescribe)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${TILESCRIBE_LIBRARY_DEPENDS}, python3-numpy, python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}.99)")
+  set(CPACK_COMPONENT_PYTHON_DESCRIPTION "Tilescribe's maps drawn as pictures, from Python
+The module tilescribe reads, makes and writes Tilescribe maps and draws them
+in the calling process with libtilescribe: pictures come back as NumPy arrays
+that PIL.Image.fromarray takes as they are, and the cells are NumPy arrays
+over the map's own memory. Drawing lets go of the interpreter's lock, so a
+pool of threads draws on every core.")
+endif()
+# dpkg-shlibdeps reads the module's and the development link's libraries
+# from the build tree, where libtilescribe has no shlibs file yet.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
 include(CPack)

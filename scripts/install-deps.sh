@@ -14,6 +14,8 @@ set -e
 # tilescribe-render writes PNG through libpng (its image data deflated by
 # ISA-L), WebP through libwebp and JPEG through libjpeg-turbo.
 BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev libjpeg62-turbo-dev"
+# The Python module is built with pybind11 for Debian's python3 and uses NumPy.
+BUILD="$BUILD python3-dev pybind11-dev python3-numpy"
 # The --tiles viewer carries Leaflet, read from Debian's copy when the
 # program is built.
 BUILD="$BUILD libjs-leaflet"
@@ -22,7 +24,7 @@ BUILD="$BUILD libjs-leaflet"
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
-clang-format clang-tidy strace parallel"
+clang-format clang-tidy strace parallel python3-pytest"
 # The --tiles viewer opened in a real browser.
 TEST="$TEST chromium chromium-driver python3-selenium"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its

@@ -570,10 +570,14 @@ TEST(LibraryExample, BuiltWithPkgConfigAndCMakeAgainstAnInstalledCopy)
     std::string const root = dir / "root";
     testing_support::RunOptions into_root;
     into_root.set_env = { "DESTDIR=" + root };
-    auto const install = RunProgram(CMAKE_BINARY, { CMAKE_BINARY, "--install", BUILD_DIR, "--prefix", "/usr/local", "--component", "library" }, into_root);
-    ASSERT_EQ(install.exit_code, 0) << install.err;
-    for (char const* file : { "/usr/local/include/tilescribe/tilescribe.h", "/usr/local/lib/libtilescribe.so", "/usr/local/lib/libtilescribe.so.0",
-             "/usr/local/lib/pkgconfig/tilescribe.pc", "/usr/local/lib/cmake/Tilescribe/TilescribeConfig.cmake" })
+    // The shared library and its development files, as the two packages hold them.
+    for (char const* component : { "library", "library-dev" }) {
+        auto const install = RunProgram(CMAKE_BINARY, { CMAKE_BINARY, "--install", BUILD_DIR, "--prefix", "/usr/local", "--component", component }, into_root);
+        ASSERT_EQ(install.exit_code, 0) << install.err;
+    }
+    std::string const libdir = "/usr/local/" INSTALLED_LIBDIR;
+    for (std::string const& file : { std::string("/usr/local/include/tilescribe/tilescribe.h"), libdir + "/libtilescribe.so", libdir + "/libtilescribe.so.0",
+             libdir + "/pkgconfig/tilescribe.pc", libdir + "/cmake/Tilescribe/TilescribeConfig.cmake" })
         EXPECT_TRUE(testing_support::Exists(root + file)) << file;
 
     std::string const program = dir / "draw_map";
@@ -581,10 +585,11 @@ TEST(LibraryExample, BuiltWithPkgConfigAndCMakeAgainstAnInstalledCopy)
         + "' $(pkg-config --cflags --libs tilescribe)";
     testing_support::RunOptions pkg_config;
     pkg_config.unset_env = { "DISPLAY", "PKG_CONFIG_PATH" };
-    pkg_config.set_env = { "PKG_CONFIG_SYSROOT_DIR=" + root, "PKG_CONFIG_LIBDIR=" + root + "/usr/local/lib/pkgconfig" };
+    // The pkg-config file finds its prefix from where it lies.
+    pkg_config.set_env = { "PKG_CONFIG_LIBDIR=" + root + libdir + "/pkgconfig" };
     auto const built = RunProgram("/bin/sh", { "sh", "-c", compile }, pkg_config);
     ASSERT_EQ(built.exit_code, 0) << built.err;
-    EXPECT_TRUE(std::regex_match(ExampleOutput(program, dir, { "LD_LIBRARY_PATH=" + root + "/usr/local/lib" }), std::regex(ExampleSays)));
+    EXPECT_TRUE(std::regex_match(ExampleOutput(program, dir, { "LD_LIBRARY_PATH=" + root + libdir }), std::regex(ExampleSays)));
 
     // The CMake package finds the same copy and gives Tilescribe::tilescribe.
     WriteFile(dir / "CMakeLists.txt",
@@ -597,7 +602,7 @@ TEST(LibraryExample, BuiltWithPkgConfigAndCMakeAgainstAnInstalledCopy)
     ASSERT_EQ(configured.exit_code, 0) << configured.out << configured.err;
     auto const made = RunProgram(CMAKE_BINARY, { CMAKE_BINARY, "--build", dir / "caller" }, quiet);
     ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
-    EXPECT_TRUE(std::regex_match(ExampleOutput(dir / "caller/draw_map_cmake", dir, { "LD_LIBRARY_PATH=" + root + "/usr/local/lib" }), std::regex(ExampleSays)));
+    EXPECT_TRUE(std::regex_match(ExampleOutput(dir / "caller/draw_map_cmake", dir, { "LD_LIBRARY_PATH=" + root + libdir }), std::regex(ExampleSays)));
 }
 
 }

@@ -3,6 +3,7 @@
 // and what lintian says of it, the man page, and the installed program drawing
 // a map.
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -118,12 +119,36 @@ void ExpectLinksResolve(std::string const& prefix)
     EXPECT_GT(links, 0) << "no links were found to check";
 }
 
-// The C library's files, which make install lays down beside the programs
-// and the program's package leaves out.
-std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h", "lib/cmake/Tilescribe/TilescribeConfig.cmake",
-    "lib/cmake/Tilescribe/TilescribeConfigVersion.cmake", "lib/cmake/Tilescribe/TilescribeTargets-release.cmake",
-    "lib/cmake/Tilescribe/TilescribeTargets.cmake", "lib/libtilescribe.so", "lib/libtilescribe.so.0", "lib/libtilescribe.so." PROJECT_VERSION,
-    "lib/pkgconfig/tilescribe.pc" };
+// The C library's files and the Python module's, which make install lays
+// down beside the programs and the program's package leaves out.
+#define LIBDIR INSTALLED_LIBDIR "/"
+#define PYTHON_DIR "lib/python3/dist-packages/tilescribe/"
+std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h", LIBDIR "cmake/Tilescribe/TilescribeConfig.cmake",
+    LIBDIR "cmake/Tilescribe/TilescribeConfigVersion.cmake", LIBDIR "cmake/Tilescribe/TilescribeTargets-release.cmake",
+    LIBDIR "cmake/Tilescribe/TilescribeTargets.cmake", LIBDIR "libtilescribe.so", LIBDIR "libtilescribe.so.0",
+    LIBDIR "libtilescribe.so." PROJECT_VERSION, LIBDIR "pkgconfig/tilescribe.pc", PYTHON_DIR "__init__.py", PYTHON_DIR "__init__.pyi",
+    PYTHON_DIR "_errors.py", PYTHON_DIR "py.typed", PYTHON_DIR PYTHON_MODULE_FILE,
+    // Outside /usr, Debian's python3 reads its versioned folder, where a path file names the module's.
+    PYTHON_SITE "/tilescribe.pth" };
+
+// The installed Python module, run by Debian's python3 with the installed
+// library, draws what tilescribe-render draws.
+void ExpectModuleDraws(std::string const& prefix, TempDir const& scratch)
+{
+    std::string const png = scratch / "module.png", expected = scratch / "expected.png";
+    std::string const map = Source + "/examples/small.map";
+    RunOptions options;
+    options.set_env = { "PYTHONPATH=" + prefix + "/lib/python3/dist-packages", "LD_LIBRARY_PATH=" + prefix + "/" LIBDIR,
+        "PYTHONDONTWRITEBYTECODE=1" };
+    RunResult const run = RunProgram("/usr/bin/python3", { "python3", "-c", "import sys, tilescribe; from PIL import Image; picture = tilescribe.open(sys.argv[1]).render(fit=120); "
+                                                                            "Image.fromarray(picture).save(sys.argv[2]); print(tilescribe.__file__)",
+                                                             map, png },
+        options);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, prefix + "/" PYTHON_DIR "__init__.py\n");
+    MustRun({ Build + "/tilescribe-render", map, "--fit", "120", "-o", expected });
+    EXPECT_EQ(MustRun({ "/usr/bin/compare", "-metric", "AE", png, expected, "null:" }), "");
+}
 
 // What an installed tree must hold, below its prefix, and that its program
 // draws the small example exactly as the program of this build does.
@@ -200,6 +225,9 @@ TEST(Installing, HonoursPrefixAndDestdir)
     MustRun({ CMAKE_BINARY, "--install", Build, "--prefix", prefix }, options);
     EXPECT_FALSE(Exists(prefix));
     ExpectInstalled(destdir + prefix, dir, LibraryFiles);
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the installed Python module is instrumented, and python3 cannot load it without the sanitizer's runtime first";
+    ExpectModuleDraws(destdir + prefix, dir);
 }
 
 TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
@@ -250,6 +278,63 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
     RunResult const lint = RunProgram("/usr/bin/lintian", { "lintian", "--fail-on", "error,warning", deb });
     EXPECT_EQ(lint.exit_code, 0) << lint.out << lint.err;
     EXPECT_EQ(lint.out, "");
+}
+
+// The shared library, its development files and the Python module, each a
+// package of its own beside the program's.
+TEST(Package, LibraryDevelopmentAndPythonPackagesInstallAndWork)
+{
+    TempDir dir;
+    MustRun({ CPACK_BINARY, "--config", Build + "/CPackConfig.cmake", "-B", dir / "out" });
+    struct Expected {
+        std::string name;
+        std::vector<std::string> depends;
+        std::vector<std::string> files;
+    };
+    std::string const usr = "usr/";
+    Expected const packages[] = {
+        { "libtilescribe0", { "libc6", "libpng16-16", "libwebp7" }, { usr + LIBDIR "libtilescribe.so.0" } },
+        { "libtilescribe-dev", { "libtilescribe0 (= " PROJECT_VERSION ")" },
+            { usr + "include/tilescribe/tilescribe.h", usr + LIBDIR "libtilescribe.so", usr + LIBDIR "pkgconfig/tilescribe.pc" } },
+        { "python3-tilescribe", { "libtilescribe0 (= " PROJECT_VERSION ")", "python3-numpy", "python3 (>= 3." },
+            { usr + PYTHON_DIR "__init__.py", usr + PYTHON_DIR PYTHON_MODULE_FILE } },
+    };
+    std::vector<std::string> debs = { "/usr/bin/lintian", "--fail-on", "error,warning" };
+    for (auto const& package : packages) {
+        std::string const deb = dir / ("out/" + package.name + "_" PROJECT_VERSION "_amd64.deb");
+        ASSERT_TRUE(Exists(deb)) << "no " << deb;
+        EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Package" }), package.name + "\n");
+        std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
+        for (auto const& wanted : package.depends)
+            EXPECT_NE(depends.find(wanted), std::string::npos) << package.name << ": " << wanted << " missing from " << depends;
+        MustRun({ "/usr/bin/dpkg-deb", "-x", deb, dir / "root" });
+        for (auto const& file : package.files)
+            EXPECT_TRUE(Exists(dir / ("root/" + file))) << package.name << ": " << file;
+        EXPECT_TRUE(Exists(dir / ("root/usr/share/doc/" + package.name + "/copyright"))) << package.name;
+        debs.push_back(deb);
+    }
+    std::string const shlibs = MustRun({ "/usr/bin/dpkg-deb", "--info", dir / "out/libtilescribe0_" PROJECT_VERSION "_amd64.deb", "shlibs" });
+    EXPECT_EQ(shlibs, "libtilescribe 0 libtilescribe0 (>= " PROJECT_VERSION ")\n");
+
+    // Debian's package checker finds no error and no warning in any of them.
+    RunResult const lint = RunProgram(debs[0], debs);
+    EXPECT_EQ(lint.exit_code, 0) << lint.out << lint.err;
+    EXPECT_EQ(lint.out, "");
+
+    // The C example built through pkg-config against the unpacked packages.
+    std::string const root = dir / "root", program = dir / "draw_map", png = dir / "small.png";
+    RunOptions pkg_config;
+    pkg_config.unset_env = { "PKG_CONFIG_PATH" };
+    pkg_config.set_env = { "PKG_CONFIG_LIBDIR=" + root + "/usr/" LIBDIR "pkgconfig" };
+    MustRun({ "/bin/sh", "-c", "cc -std=c99 -Wall -Werror " + Source + "/examples/c/draw_map.c -o '" + program + "' $(pkg-config --cflags --libs tilescribe)" },
+        pkg_config);
+    RunOptions with_library;
+    with_library.set_env = { "LD_LIBRARY_PATH=" + root + "/usr/" LIBDIR };
+    std::string const said = MustRun({ program, Source + "/examples/small.map", png, "120" }, with_library);
+    EXPECT_NE(said.find("small.png: written"), std::string::npos) << said;
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the packaged Python module is instrumented, and python3 cannot load it without the sanitizer's runtime first";
+    ExpectModuleDraws(root + "/usr", dir);
 }
 
 TEST(ManPage, RendersWithoutAWarning)
