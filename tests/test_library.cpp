@@ -5,6 +5,7 @@
 #include "tests/support/map_file.h"
 #include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 #include <tilescribe/tilescribe.h>
@@ -276,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Library, Statuses, testing::ValuesIn(StatusCases), [](a
 // space is bounded, and the host goes on.
 TEST(LibraryFailure, MemoryRunningOutIsAStatusNotACrash)
 {
+    if (testing_support::AddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
     Map m(Example("full"));
     pid_t const child = fork();
     ASSERT_GE(child, 0);
@@ -566,6 +569,8 @@ TEST(LibraryExample, BuiltAgainstTheBuildTreeDraws)
 
 TEST(LibraryExample, BuiltWithPkgConfigAndCMakeAgainstAnInstalledCopy)
 {
+    if (testing_support::AddressSanitizer)
+        GTEST_SKIP() << "the installed library is instrumented, and a program built without the sanitizers cannot load it";
     TempDir dir;
     std::string const root = dir / "root";
     testing_support::RunOptions into_root;

@@ -124,7 +124,7 @@ void ExpectLinksResolve(std::string const& prefix)
 #define LIBDIR INSTALLED_LIBDIR "/"
 #define PYTHON_DIR "lib/python3/dist-packages/tilescribe/"
 std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h", LIBDIR "cmake/Tilescribe/TilescribeConfig.cmake",
-    LIBDIR "cmake/Tilescribe/TilescribeConfigVersion.cmake", LIBDIR "cmake/Tilescribe/TilescribeTargets-release.cmake",
+    LIBDIR "cmake/Tilescribe/TilescribeConfigVersion.cmake", LIBDIR "cmake/Tilescribe/TilescribeTargets-" BUILD_CONFIG ".cmake",
     LIBDIR "cmake/Tilescribe/TilescribeTargets.cmake", LIBDIR "libtilescribe.so", LIBDIR "libtilescribe.so.0",
     LIBDIR "libtilescribe.so." PROJECT_VERSION, LIBDIR "pkgconfig/tilescribe.pc", PYTHON_DIR "__init__.py", PYTHON_DIR "__init__.pyi",
     PYTHON_DIR "_errors.py", PYTHON_DIR "py.typed", PYTHON_DIR PYTHON_MODULE_FILE,
@@ -246,11 +246,12 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
     for (char const* library : { "libc6", "libpng16-16", "libwebp7", "libjpeg62-turbo", "libisal2", "zlib1g" }) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
     }
-    // The README's sentence on Depends names each package the field holds.
+    // The README's sentence on Depends names each package the field holds;
+    // an instrumented build depends on the sanitizers' runtimes too.
     std::string const readme = ReadFile(Source + "/README.md");
     std::string const sentence = readme.substr(readme.find("`Depends` ("), 200);
     std::istringstream names(depends);
-    for (std::string name; std::getline(names, name, ',');) {
+    for (std::string name; !AddressSanitizer && std::getline(names, name, ',');) {
         name = name.substr(name.find_first_not_of(' '));
         name = name.substr(0, name.find_first_of(" \n"));
         EXPECT_NE(sentence.find("`" + name + "`"), std::string::npos) << name << " not in the README's sentence: " << sentence;
@@ -328,6 +329,8 @@ TEST(Package, LibraryDevelopmentAndPythonPackagesInstallAndWork)
     pkg_config.set_env = { "PKG_CONFIG_LIBDIR=" + root + "/usr/" LIBDIR "pkgconfig" };
     MustRun({ "/bin/sh", "-c", "cc -std=c99 -Wall -Werror " + Source + "/examples/c/draw_map.c -o '" + program + "' $(pkg-config --cflags --libs tilescribe)" },
         pkg_config);
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the packaged library is instrumented, and a program built without the sanitizers cannot load it";
     RunOptions with_library;
     with_library.set_env = { "LD_LIBRARY_PATH=" + root + "/usr/" LIBDIR };
     std::string const said = MustRun({ program, Source + "/examples/small.map", png, "120" }, with_library);
