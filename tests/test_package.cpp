@@ -123,13 +123,15 @@ void ExpectLinksResolve(std::string const& prefix)
 // down beside the programs and the program's package leaves out.
 #define LIBDIR INSTALLED_LIBDIR "/"
 #define PYTHON_DIR "lib/python3/dist-packages/tilescribe/"
-std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h", LIBDIR "cmake/Tilescribe/TilescribeConfig.cmake",
-    LIBDIR "cmake/Tilescribe/TilescribeConfigVersion.cmake", LIBDIR "cmake/Tilescribe/TilescribeTargets-" BUILD_CONFIG ".cmake",
-    LIBDIR "cmake/Tilescribe/TilescribeTargets.cmake", LIBDIR "libtilescribe.so", LIBDIR "libtilescribe.so.0",
-    LIBDIR "libtilescribe.so." PROJECT_VERSION, LIBDIR "pkgconfig/tilescribe.pc", PYTHON_DIR "__init__.py", PYTHON_DIR "__init__.pyi",
-    PYTHON_DIR "_errors.py", PYTHON_DIR "py.typed", PYTHON_DIR PYTHON_MODULE_FILE,
+std::string const Lib = LIBDIR;
+std::string const Py = PYTHON_DIR;
+std::vector<std::string> const LibraryFiles = { "include/tilescribe/tilescribe.h", Lib + "cmake/Tilescribe/TilescribeConfig.cmake",
+    Lib + "cmake/Tilescribe/TilescribeConfigVersion.cmake", Lib + "cmake/Tilescribe/TilescribeTargets-" + BUILD_CONFIG + ".cmake",
+    Lib + "cmake/Tilescribe/TilescribeTargets.cmake", Lib + "libtilescribe.so", Lib + "libtilescribe.so.0",
+    Lib + "libtilescribe.so." + PROJECT_VERSION, Lib + "pkgconfig/tilescribe.pc", Py + "__init__.py", Py + "__init__.pyi",
+    Py + "_errors.py", Py + "py.typed", Py + PYTHON_MODULE_FILE,
     // Outside /usr, Debian's python3 reads its versioned folder, where a path file names the module's.
-    PYTHON_SITE "/tilescribe.pth" };
+    std::string(PYTHON_SITE) + "/tilescribe.pth" };
 
 // The installed Python module, run by Debian's python3 with the installed
 // library, draws what tilescribe-render draws.
@@ -140,10 +142,9 @@ void ExpectModuleDraws(std::string const& prefix, TempDir const& scratch)
     RunOptions options;
     options.set_env = { "PYTHONPATH=" + prefix + "/lib/python3/dist-packages", "LD_LIBRARY_PATH=" + prefix + "/" LIBDIR,
         "PYTHONDONTWRITEBYTECODE=1" };
-    RunResult const run = RunProgram("/usr/bin/python3", { "python3", "-c", "import sys, tilescribe; from PIL import Image; picture = tilescribe.open(sys.argv[1]).render(fit=120); "
-                                                                            "Image.fromarray(picture).save(sys.argv[2]); print(tilescribe.__file__)",
-                                                             map, png },
-        options);
+    char const* const script = "import sys, tilescribe; from PIL import Image; picture = tilescribe.open(sys.argv[1]).render(fit=120); "
+                               "Image.fromarray(picture).save(sys.argv[2]); print(tilescribe.__file__)";
+    RunResult const run = RunProgram("/usr/bin/python3", { "python3", "-c", script, map, png }, options);
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(run.out, prefix + "/" PYTHON_DIR "__init__.py\n");
     MustRun({ Build + "/tilescribe-render", map, "--fit", "120", "-o", expected });
