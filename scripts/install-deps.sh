@@ -24,7 +24,9 @@ BUILD="$BUILD libjs-leaflet"
 PACKAGE="dpkg-dev file lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
-clang-format clang-tidy strace parallel python3-pytest"
+clang-format clang-tidy strace parallel python3-pytest pkg-config"
+# (pkg-config: the tests build the C example against an installed library as
+# its callers do.)
 # The --tiles viewer opened in a real browser.
 TEST="$TEST chromium chromium-driver python3-selenium"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its
