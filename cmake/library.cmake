@@ -5,6 +5,10 @@
 # The interface's own number, raised only when a change breaks its callers;
 # the file name carries the project's version beside it.
 set(TILESCRIBE_ABI_VERSION 0)
+# The install folders come first: the target's installed include folder
+# below is read when the target is made, and an empty one gives the CMake
+# package a target without its header's folder.
+include(GNUInstallDirs)
 file(GLOB LIBRARY_SOURCES CONFIGURE_DEPENDS library/*.cpp)
 add_library(tilescribe_library SHARED ${LIBRARY_SOURCES})
 set_target_properties(tilescribe_library PROPERTIES OUTPUT_NAME tilescribe EXPORT_NAME tilescribe
@@ -41,7 +45,6 @@ set_target_properties(tilescribe_library PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${C
 # leaves out and which are packages of their own (cmake/packaging.cmake):
 # "library", the shared library alone, and "library-dev", its header, its
 # link name, pkg-config's file and a CMake package giving Tilescribe::tilescribe.
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 # Debian's multiarch folder (lib/x86_64-linux-gnu) whatever the prefix: the
 # loader and pkg-config search it under /usr/local as under /usr, and the
