@@ -22,20 +22,20 @@ SCRIPT = os.path.join(os.environ["TILESCRIBE_SOURCE"], "completion", "tilescribe
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 WORD_BREAKS = "\"'><=;|&(:"
 
-FILES = ("a.map", "b.MAP", "-dash.map", "notes.txt", "maps/c.map", "maps/d.png")
+FILES = ("a.map", "b.MAP", "-dash.map", "my map.map", "notes.txt", "maps/c.map", "maps/d.png")
 FOLDERS = {"maps", "out"}
-MAPS = {"a.map", "b.MAP", "-dash.map"} | FOLDERS
+MAPS = {"a.map", "b.MAP", "-dash.map", "my map.map"} | FOLDERS
 EVERYTHING = MAPS | {"notes.txt"}
 
-# Run by bash -c: $1 the folder, $2 "yes" to load bash-completion, $3 the
-# script, $4 COMP_CWORD, then the words; COMP_LINE in LINE.
+# Run by bash -c: $1 the folder, $2 bash-completion's script to load first
+# or nothing, $3 ours, $4 COMP_CWORD, then the words; COMP_LINE in LINE.
 DRIVER = r"""
-folder=$1 load=$2 script=$3 cword=$4
+folder=$1 helpers=$2 script=$3 cword=$4
 shift 4
-[[ $load == yes ]] && . /usr/share/bash-completion/bash_completion
+[[ $helpers ]] && . "$helpers"
 . "$script"
-spec=$(complete -p tilescribe-render) || exit 3
-function=${spec##*-F }
+registered=$(complete -p tilescribe-render) || exit 3
+function=${registered##*-F }
 function=${function%% *}
 cd "$folder" || exit 4
 COMP_WORDS=("$@") COMP_CWORD=$cword COMP_LINE=$LINE COMP_POINT=${#LINE}
@@ -75,7 +75,7 @@ def complete(folder, helpers, line):
     words = words_of(line)
     env = dict(os.environ, LINE=line)
     run = subprocess.run(["/bin/bash", "--norc", "--noprofile", "-c", DRIVER, "bash", folder,
-                          "yes" if helpers == "bash-completion" else "no", SCRIPT, str(len(words) - 1), *words],
+                          BASH_COMPLETION if helpers == "bash-completion" else "", SCRIPT, str(len(words) - 1), *words],
                          env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=60)
     assert run.returncode == 0, run.stderr
     assert run.stderr == ""
@@ -134,6 +134,7 @@ CASES = {
     "map files after options":          ("--trees -o x.png --fit=9 a",   {"a.map"}),
     "map files in a folder":            ("maps/",                        {"maps/c.map"}),
     "a map after --":                   ("-- -",                         {"-dash.map"}),
+    "a name with a space is one word":  ("my",                           {"my map.map"}),
     "nothing after --fit":              ("--fit ",                       set()),
     "nothing after --size=":            ("--size=",                      set()),
     "nothing after -j":                 ("-j ",                          set()),
