@@ -27,6 +27,8 @@ imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14
 clang-format clang-tidy strace parallel python3-pytest pkg-config"
 # (pkg-config: the tests build the C example against an installed library as
 # its callers do.)
+# tilescribe-render's completion is tested with bash-completion's helpers too.
+TEST="$TEST bash-completion"
 # The --tiles viewer opened in a real browser.
 TEST="$TEST chromium chromium-driver python3-selenium"
 # tilescribe-render's benchmark beside Tiled's tmxrasterizer: a list of its

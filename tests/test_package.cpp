@@ -157,7 +157,8 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vec
 {
     std::string const doc = "share/doc/tilescribe/";
     std::vector<std::string> expected = { "bin/tilescribe", "bin/tilescribe-render", doc + "README.md", doc + "changelog.gz",
-        doc + "copyright", "share/man/man1/tilescribe.1.gz", "share/man/man1/tilescribe-render.1.gz" };
+        doc + "copyright", "share/man/man1/tilescribe.1.gz", "share/man/man1/tilescribe-render.1.gz",
+        "share/bash-completion/completions/tilescribe-render" };
     for (std::string const& name : InstalledDocuments())
         expected.push_back(doc + "docs/" + name);
     expected.insert(expected.end(), library.begin(), library.end());
@@ -170,6 +171,7 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vec
         ExpectReproducibleGzip(man);
     }
     EXPECT_TRUE(ReadFile(prefix + "/" + doc + "README.md") == ReadFile(Source + "/README.md"));
+    EXPECT_TRUE(ReadFile(prefix + "/share/bash-completion/completions/tilescribe-render") == ReadFile(Source + "/completion/tilescribe-render"));
     for (std::string const& name : InstalledDocuments())
         EXPECT_TRUE(ReadFile(prefix + "/" + doc + "docs/" + name) == ReadFile(Source + "/docs/" + name)) << name;
     ExpectLinksResolve(prefix);
