@@ -470,7 +470,7 @@ TEST(DebianPackages, RebuiltElsewhereGiveTheSameBytes)
             continue;
         // The listings' differences, then each unpacked file that differs.
         std::string const hints = "cd '" + again + "' && dpkg-deb -c '" + first + "' > " + package + ".first && dpkg-deb -c '" + second
-            + "' > " + package + ".second; diff " + package + ".first " + package + ".second; dpkg-deb -R '" + first + "' first/" + package
+            + "' > " + package + ".second; diff " + package + ".first " + package + ".second; mkdir -p first second; dpkg-deb -R '" + first + "' first/" + package
             + " && dpkg-deb -R '" + second + "' second/" + package + " && cd first && find " + package
             + " -type f -exec cmp {} ../second/{} ';'";
         RunResult const r = RunProgram("/bin/sh", { "sh", "-c", hints });
