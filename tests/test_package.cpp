@@ -352,6 +352,21 @@ INSTANTIATE_TEST_SUITE_P(Packages, DebianPackage,
             { Usr + PYTHON_DIR "__init__.py", Usr + PYTHON_DIR PYTHON_MODULE_FILE } }),
     [](testing::TestParamInfo<PackageCase> const& info) { return CaseName(info.param.name); });
 
+// Whatever links the library finds its package through the shlibs and
+// symbols files; the loader's cache is brought up to date by a trigger, not
+// by maintainer scripts.
+TEST(DebianPackages, LibraryNamesItselfToWhatLinksItAndTriggersLdconfig)
+{
+    std::string const deb = DebOf(Packages, "libtilescribe0");
+    EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--info", deb, "shlibs" }), "libtilescribe 0 libtilescribe0 (>= " PROJECT_VERSION ")\n");
+    std::string const symbols = MustRun({ "/usr/bin/dpkg-deb", "--info", deb, "symbols" });
+    EXPECT_TRUE(symbols.starts_with("libtilescribe.so.0 libtilescribe0 #MINVER#\n")) << symbols;
+    EXPECT_NE(symbols.find(" tilescribe_render_to_file@"), std::string::npos) << symbols;
+    EXPECT_NE(MustRun({ "/usr/bin/dpkg-deb", "--info", deb, "triggers" }).find("activate-noawait ldconfig\n"), std::string::npos);
+    std::string const info = MustRun({ "/usr/bin/dpkg-deb", "--info", deb });
+    EXPECT_EQ(info.find(" postinst"), std::string::npos) << info;
+}
+
 // The programs carry no other ELF object inside once the desktop module is
 // a file of its own; until then they carry it (and the library none).
 TEST(DebianPackages, ProgramsCarryNoEmbeddedModuleWhenItIsAFileOfItsOwn)
