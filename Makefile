@@ -29,8 +29,7 @@ deps:
 	@scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET) \
-		$(if $(MAINTAINER),"-DTILESCRIBE_MAINTAINER=$(MAINTAINER)")
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=$(TESTING) $(WERROR_FLAG) $(CMAKE_QUIET)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -73,11 +72,12 @@ demo: build
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# $(BUILD)/tilescribe_<version>_amd64.deb, holding what install lays down, under /usr,
-# beside libtilescribe0, libtilescribe-dev and python3-tilescribe.
-# MAINTAINER="Name <mail>" names who made it (kept in the build folder).
-package: build
-	@cmake --build $(BUILD) --target package
+# The Debian packages (debian/): dpkg-buildpackage -us -uc on a copy of the
+# working tree's files, then lintian; the .dsc, .deb and .changes files are
+# left in $(BUILD)/package/. The build dependencies are debian/control's.
+package: deps
+	@changes=$$(scripts/make-package.sh $(BUILD)/package | tail -n 1) && lintian --fail-on error,warning "$$changes" \
+		&& ls -1 $(BUILD)/package
 
 # The example maps, made again by mapgen from examples/examples.txt.
 examples: tools

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, and only those that are missing.
 #   scripts/install-deps.sh build     building and running the program and its tools
-#   scripts/install-deps.sh package   the same, and making the Debian package
+#   scripts/install-deps.sh package   the same, and making the Debian packages
 #   scripts/install-deps.sh test      all of that, and what the tests, benchmarks,
 #                                     fuzzing, artwork sheets and make lint use (the default)
 #   scripts/install-deps.sh windows   the Windows build, and Wine to test it
@@ -9,19 +9,22 @@
 # Packages are installed without their recommendations, so every package a
 # task uses is named here.
 set -e
-# libfltk1.3-dev's CMake file names fluid, a recommendation we leave out:
-# CMakeLists.txt finds FLTK by its header and library instead.
-# tilescribe-render writes PNG through libpng (its image data deflated by
-# ISA-L), WebP through libwebp and JPEG through libjpeg-turbo.
-BUILD="cmake make g++ libfltk1.3-dev libx11-dev libpng-dev libisal-dev libwebp-dev libjpeg62-turbo-dev"
-# The Python module is built with pybind11 for Debian's python3 and uses NumPy.
-BUILD="$BUILD python3-dev pybind11-dev python3-numpy"
-# The --tiles viewer carries Leaflet, read from Debian's copy when the
-# program is built.
-BUILD="$BUILD libjs-leaflet"
-# CPack reads the binary's dependencies with dpkg-shlibdeps (dpkg-dev) and
-# tells binaries from other files with file; lintian checks the package.
-PACKAGE="dpkg-dev file lintian"
+# What building the program takes is the source package's Build-Depends
+# (debian/control), read from there so that the list is kept in one place:
+# CMake, g++, FLTK and X11 (the desktop module), libpng and ISA-L, libwebp and
+# libjpeg-turbo (tilescribe-render's formats), python3-dev, pybind11 and NumPy
+# (the Python module), and libjs-leaflet, whose Leaflet the --tiles viewer
+# carries. Version bounds and build profiles are dropped, and debhelper's own
+# entries (debhelper-compat, dh-sequence-*) are the package group's.
+CONTROL="$(dirname "$0")/../debian/control"
+BUILD="make $(awk '
+  /^Build-Depends:/ { f = 1; sub(/^Build-Depends:/, "") }
+  f && /^[^ \t]/ && !/^Build-Depends:/ { f = 0 }
+  f' "$CONTROL" | tr ',' '\n' | sed -e 's/[(<\[].*//' -e 's/[[:space:]]//g' |
+  grep -v -e '^$' -e '^debhelper-compat$' -e '^dh-sequence-' | tr '\n' ' ')"
+# dpkg-buildpackage (dpkg-dev) with debhelper and dh-python makes the
+# packages, lintian checks them.
+PACKAGE="dpkg-dev debhelper dh-python lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
 clang-format clang-tidy strace parallel python3-pytest pkg-config"

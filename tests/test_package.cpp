@@ -1,7 +1,9 @@
-// Installing and the Debian package: the files `make install` and `make package`
-// lay down, the links of the installed documents, the package's control fields
-// and what lintian says of it, the man page, and the installed program drawing
-// a map.
+// Installing and the Debian packages: the files `make install` lays down and
+// the packages of `make package` hold, the links of the installed documents,
+// the packages' control fields and what lintian says of them, their
+// reproducibility, the man pages, and the installed programs, library and
+// module at work.
+#include "tests/support/case_name.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 using namespace testing_support;
@@ -233,114 +236,264 @@ TEST(Installing, HonoursPrefixAndDestdir)
     ExpectModuleDraws(destdir + prefix, dir);
 }
 
-TEST(Package, HoldsTheInstalledFilesUnderUsrWithDependenciesFromTheBinaries)
+namespace {
+
+// The Debian packages, built by the fixture debian_packages
+// (scripts/make-package.sh) into the build folder: what each holds and says
+// of itself, the unpacked files at work, lintian's verdict, and the same bytes
+// from a second build elsewhere.
+std::string const Packages = Build + "/debian-packages";
+std::string const Changes = Packages + "/tilescribe_" PROJECT_VERSION "_amd64.changes";
+std::vector<std::string> const BinaryPackages = { "tilescribe", "tilescribe-render", "libtilescribe0", "libtilescribe-dev",
+    "python3-tilescribe" };
+// The packages debhelper makes of the detached debugging symbols.
+std::vector<std::string> const DebugPackages = { "tilescribe-dbgsym", "tilescribe-render-dbgsym", "libtilescribe0-dbgsym",
+    "python3-tilescribe-dbgsym" };
+
+std::string DebOf(std::string const& folder, std::string const& package)
+{
+    return folder + "/" + package + "_" PROJECT_VERSION "_amd64.deb";
+}
+
+std::string Field(std::string const& package, std::string const& field)
+{
+    return MustRun({ "/usr/bin/dpkg-deb", "--field", DebOf(Packages, package), field });
+}
+
+// Every binary package (not the debugging symbols) unpacked into one root,
+// as installing them together lays them down.
+void UnpackAll(std::string const& root)
+{
+    for (auto const& package : BinaryPackages)
+        MustRun({ "/usr/bin/dpkg-deb", "-x", DebOf(Packages, package), root });
+}
+
+// The files of the other packages, below /usr, beside the programs' own.
+std::vector<std::string> PackagedLibraryFiles()
+{
+    std::vector<std::string> files = { "include/tilescribe/tilescribe.h", Lib + "cmake/Tilescribe/TilescribeConfig.cmake",
+        Lib + "cmake/Tilescribe/TilescribeConfigVersion.cmake", Lib + "cmake/Tilescribe/TilescribeTargets-none.cmake",
+        Lib + "cmake/Tilescribe/TilescribeTargets.cmake", Lib + "libtilescribe.so", Lib + "libtilescribe.so.0",
+        Lib + "libtilescribe.so." + PROJECT_VERSION, Lib + "pkgconfig/tilescribe.pc", Py + "__init__.py", Py + "__init__.pyi",
+        Py + "_errors.py", Py + "py.typed", Py + PYTHON_MODULE_FILE, "share/doc/libtilescribe-dev/examples/draw_map.c",
+        "share/doc/python3-tilescribe/examples/draw_world.py", "share/doc/tilescribe-render/changelog.gz",
+        "share/doc/tilescribe-render/copyright" };
+    for (std::string const package : { "libtilescribe0", "libtilescribe-dev", "python3-tilescribe" }) {
+        files.push_back("share/doc/" + package + "/changelog.gz");
+        files.push_back("share/doc/" + package + "/copyright");
+    }
+    return files;
+}
+
+struct PackageCase {
+    std::string name;
+    std::string section;
+    std::vector<std::string> depends;     // each found in Depends
+    std::vector<std::string> not_depends; // none found in Depends
+    std::vector<std::string> synopsis;    // each found in the Description's first line
+    std::vector<std::string> files;       // each below the unpacked package's root
+};
+
+// A failure names the package, not the bytes of its case.
+void PrintTo(PackageCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string const Usr = "usr/";
+std::string const SameVersion = "libtilescribe0 (= " PROJECT_VERSION ")";
+
+}
+
+class DebianPackage : public testing::TestWithParam<PackageCase> { };
+
+// Each package's control fields say what it holds and what it needs, the
+// libraries read from its binaries by dpkg-shlibdeps; and it holds its files
+// and the copyright and changelog in its own doc folder.
+TEST_P(DebianPackage, SaysWhatItHoldsAndHoldsIt)
+{
+    PackageCase const& c = GetParam();
+    std::string const deb = DebOf(Packages, c.name);
+    ASSERT_TRUE(Exists(deb)) << "no " << deb;
+    EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Package", "Version", "Architecture", "Section" }),
+        "Package: " + c.name + "\nVersion: " PROJECT_VERSION "\nArchitecture: amd64\nSection: " + c.section + "\n");
+    std::string const depends = Field(c.name, "Depends");
+    for (auto const& wanted : c.depends)
+        EXPECT_NE(depends.find(wanted), std::string::npos) << wanted << " missing from " << depends;
+    for (auto const& unwanted : c.not_depends)
+        EXPECT_EQ(depends.find(unwanted), std::string::npos) << unwanted << " in " << depends;
+    std::string const description = Field(c.name, "Description");
+    for (auto const& word : c.synopsis)
+        EXPECT_NE(description.substr(0, description.find('\n')).find(word), std::string::npos) << description;
+    TempDir dir;
+    MustRun({ "/usr/bin/dpkg-deb", "-x", deb, dir.path() });
+    for (auto const& file : c.files)
+        EXPECT_TRUE(Exists(dir / file)) << file;
+    for (std::string const file : { "copyright", "changelog.gz" })
+        EXPECT_TRUE(Exists(dir / ("usr/share/doc/" + c.name + "/" + file))) << file;
+    std::string const copyright = ReadFile(dir / ("usr/share/doc/" + c.name + "/copyright"));
+    EXPECT_EQ(LicenceOfCopyrightFile(copyright), ReadFile(Source + "/LICENSE"));
+    ExpectReproducibleGzip(dir / ("usr/share/doc/" + c.name + "/changelog.gz"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, DebianPackage,
+    testing::Values(PackageCase { "tilescribe", "graphics", { SameVersion, "libc6" },
+                        // the desktop module's libraries are not the program's: it runs without them
+                        { "libpng16-16", "libwebp7", "libjpeg62-turbo" }, { "BMP" },
+                        { Usr + "bin/tilescribe", Usr + "share/man/man1/tilescribe.1.gz", Usr + "share/doc/tilescribe/README.md",
+                            Usr + "share/doc/tilescribe/docs/map-format.md" } },
+        PackageCase { "tilescribe-render", "graphics",
+            { SameVersion, "libc6", "libpng16-16", "libwebp7", "libjpeg62-turbo", "libisal2", "zlib1g" }, {},
+            { "PNG", "WebP", "JPEG", "BMP" }, { Usr + "bin/tilescribe-render", Usr + "share/man/man1/tilescribe-render.1.gz", Usr + "share/bash-completion/completions/tilescribe-render" } },
+        PackageCase { "libtilescribe0", "libs", { "libc6", "libpng16-16", "libwebp7" }, {}, { "shared library" },
+            { Usr + LIBDIR "libtilescribe.so.0", Usr + LIBDIR "libtilescribe.so." PROJECT_VERSION } },
+        PackageCase { "libtilescribe-dev", "libdevel", { SameVersion }, {}, { "development files" },
+            { Usr + "include/tilescribe/tilescribe.h", Usr + LIBDIR "libtilescribe.so", Usr + LIBDIR "pkgconfig/tilescribe.pc",
+                Usr + LIBDIR "cmake/Tilescribe/TilescribeConfig.cmake" } },
+        PackageCase { "python3-tilescribe", "python", { SameVersion, "python3-numpy", "python3 (>= 3." }, {}, { "Python" },
+            { Usr + PYTHON_DIR "__init__.py", Usr + PYTHON_DIR PYTHON_MODULE_FILE } }),
+    [](testing::TestParamInfo<PackageCase> const& info) { return CaseName(info.param.name); });
+
+// Whatever links the library finds its package through the shlibs and
+// symbols files; the loader's cache is brought up to date by a trigger, not
+// by maintainer scripts.
+TEST(DebianPackages, LibraryNamesItselfToWhatLinksItAndTriggersLdconfig)
+{
+    std::string const deb = DebOf(Packages, "libtilescribe0");
+    EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--info", deb, "shlibs" }), "libtilescribe 0 libtilescribe0 (>= " PROJECT_VERSION ")\n");
+    std::string const symbols = MustRun({ "/usr/bin/dpkg-deb", "--info", deb, "symbols" });
+    EXPECT_TRUE(symbols.starts_with("libtilescribe.so.0 libtilescribe0 #MINVER#\n")) << symbols;
+    EXPECT_NE(symbols.find(" tilescribe_render_to_file@"), std::string::npos) << symbols;
+    EXPECT_NE(MustRun({ "/usr/bin/dpkg-deb", "--info", deb, "triggers" }).find("activate-noawait ldconfig\n"), std::string::npos);
+    std::string const info = MustRun({ "/usr/bin/dpkg-deb", "--info", deb });
+    EXPECT_EQ(info.find(" postinst"), std::string::npos) << info;
+}
+
+// The programs carry no other ELF object inside once the desktop module is
+// a file of its own; until then they carry it (and the library none).
+TEST(DebianPackages, ProgramsCarryNoEmbeddedModuleWhenItIsAFileOfItsOwn)
 {
     TempDir dir;
-    MustRun({ CPACK_BINARY, "--config", Build + "/CPackConfig.cmake", "-B", dir / "out" });
-    std::string const deb = dir / "out/tilescribe_" PROJECT_VERSION "_amd64.deb";
-    ASSERT_TRUE(Exists(deb)) << "no " << deb;
-
-    EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Package", "Version", "Architecture" }),
-        "Package: tilescribe\nVersion: " PROJECT_VERSION "\nArchitecture: amd64\n");
-    // dpkg-shlibdeps names the packages of the libraries the binary loads,
-    // and of those its desktop module loads, which are recommended: the
-    // program runs without them, with no dialogs.
-    std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
-    for (char const* library : { "libc6", "libpng16-16", "libwebp7", "libjpeg62-turbo", "libisal2", "zlib1g" }) {
-        EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
+    UnpackAll(dir.path());
+    std::string const module = dir / ("usr/" LIBDIR "tilescribe/tilescribe_desktop.so");
+    if (!Exists(module))
+        GTEST_SKIP() << "this build carries the desktop module inside tilescribe (TILESCRIBE_STANDALONE has no effect yet)";
+    EXPECT_TRUE(ReadFile(module).starts_with("\177ELF"));
+    for (std::string const program : { "usr/bin/tilescribe", "usr/bin/tilescribe-render" }) {
+        std::string const bytes = ReadFile(dir / program);
+        EXPECT_EQ(bytes.find("\177ELF", 1), std::string::npos) << program << " carries an ELF object";
     }
-    // The README's sentence on Depends names each package the field holds;
-    // an instrumented build depends on the sanitizers' runtimes too.
+}
+
+// Installed together, the packages hold what make install lays down under
+// /usr, split between them; the programs draw as this build's do, the
+// README's links lead to files, and the man pages and changelog are
+// compressed without names or times.
+TEST(DebianPackages, UnpackedTogetherHoldTheInstalledFilesAndDrawAsTheBuildTreeDoes)
+{
+    TempDir dir;
+    UnpackAll(dir / "root");
+    ExpectInstalled(dir / "root/usr", dir, PackagedLibraryFiles());
+    // The maintainer signs the changelog's entry.
+    std::string const maintainer = Field("tilescribe", "Maintainer");
+    EXPECT_TRUE(std::regex_match(maintainer, std::regex("[^<>\n]+ <[^<>@\\s]+@[^<>@\\s]+>\n"))) << maintainer;
+    std::string const signature = " -- " + maintainer.substr(0, maintainer.size() - 1) + "  ";
+    EXPECT_NE(Gunzip(dir / "root/usr/share/doc/tilescribe/changelog.gz").find(signature), std::string::npos);
+    // The README's sentence on tilescribe-render's Depends names each package the field holds.
     std::string const readme = ReadFile(Source + "/README.md");
-    std::string const sentence = readme.substr(readme.find("`Depends` ("), 200);
-    std::istringstream names(depends);
-    for (std::string name; !AddressSanitizer && std::getline(names, name, ',');) {
+    std::string const sentence = readme.substr(readme.find("`Depends` ("), 300);
+    std::istringstream names(Field("tilescribe-render", "Depends"));
+    for (std::string name; std::getline(names, name, ',');) {
         name = name.substr(name.find_first_not_of(' '));
         name = name.substr(0, name.find_first_of(" \n"));
         EXPECT_NE(sentence.find("`" + name + "`"), std::string::npos) << name << " not in the README's sentence: " << sentence;
     }
-    // The synopsis speaks of every format, not of BMP alone.
-    std::string const description = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Description" });
-    for (char const* format : { "BMP", "PNG", "WebP", "JPEG" })
-        EXPECT_NE(description.substr(0, description.find('\n')).find(format), std::string::npos) << description;
-    std::string const recommends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Recommends" });
-    for (char const* library : { "libfltk1.3", "libx11-6" }) {
-        EXPECT_NE(recommends.find(library), std::string::npos) << library << " missing from " << recommends;
-        EXPECT_EQ(depends.find(library), std::string::npos) << library << " in " << depends;
-    }
-
-    MustRun({ "/usr/bin/dpkg-deb", "-x", deb, dir / "root" });
-    ExpectInstalled(dir / "root/usr", dir);
-
-    // The maintainer signs the changelog's entry as well.
-    std::string const maintainer = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Maintainer" });
-    EXPECT_TRUE(std::regex_match(maintainer, std::regex("[^<>\n]+ <[^<>@\\s]+@[^<>@\\s]+>\n"))) << maintainer;
-    std::string const signature = " -- " + maintainer.substr(0, maintainer.size() - 1) + "  ";
-    EXPECT_NE(Gunzip(dir / "root/usr/share/doc/tilescribe/changelog.gz").find(signature), std::string::npos);
-
-    // Debian's package checker finds no error and no warning.
-    RunResult const lint = RunProgram("/usr/bin/lintian", { "lintian", "--fail-on", "error,warning", deb });
-    EXPECT_EQ(lint.exit_code, 0) << lint.out << lint.err;
-    EXPECT_EQ(lint.out, "");
 }
 
-// The shared library, its development files and the Python module, each a
-// package of its own beside the program's.
-TEST(Package, LibraryDevelopmentAndPythonPackagesInstallAndWork)
+// The C example builds against the unpacked development package through
+// pkg-config and through CMake's find_package, and runs with the unpacked
+// library; the unpacked Python module draws.
+TEST(DebianPackages, UnpackedLibraryAndModuleServeTheirCallers)
 {
     TempDir dir;
-    MustRun({ CPACK_BINARY, "--config", Build + "/CPackConfig.cmake", "-B", dir / "out" });
-    struct Expected {
-        std::string name;
-        std::vector<std::string> depends;
-        std::vector<std::string> files;
-    };
-    std::string const usr = "usr/";
-    Expected const packages[] = {
-        { "libtilescribe0", { "libc6", "libpng16-16", "libwebp7" }, { usr + LIBDIR "libtilescribe.so.0" } },
-        { "libtilescribe-dev", { "libtilescribe0 (= " PROJECT_VERSION ")" },
-            { usr + "include/tilescribe/tilescribe.h", usr + LIBDIR "libtilescribe.so", usr + LIBDIR "pkgconfig/tilescribe.pc" } },
-        { "python3-tilescribe", { "libtilescribe0 (= " PROJECT_VERSION ")", "python3-numpy", "python3 (>= 3." },
-            { usr + PYTHON_DIR "__init__.py", usr + PYTHON_DIR PYTHON_MODULE_FILE } },
-    };
-    std::vector<std::string> debs = { "/usr/bin/lintian", "--fail-on", "error,warning" };
-    for (auto const& package : packages) {
-        std::string const deb = dir / ("out/" + package.name + "_" PROJECT_VERSION "_amd64.deb");
-        ASSERT_TRUE(Exists(deb)) << "no " << deb;
-        EXPECT_EQ(MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Package" }), package.name + "\n");
-        std::string const depends = MustRun({ "/usr/bin/dpkg-deb", "--field", deb, "Depends" });
-        for (auto const& wanted : package.depends)
-            EXPECT_NE(depends.find(wanted), std::string::npos) << package.name << ": " << wanted << " missing from " << depends;
-        MustRun({ "/usr/bin/dpkg-deb", "-x", deb, dir / "root" });
-        for (auto const& file : package.files)
-            EXPECT_TRUE(Exists(dir / ("root/" + file))) << package.name << ": " << file;
-        EXPECT_TRUE(Exists(dir / ("root/usr/share/doc/" + package.name + "/copyright"))) << package.name;
-        debs.push_back(deb);
-    }
-    std::string const shlibs = MustRun({ "/usr/bin/dpkg-deb", "--info", dir / "out/libtilescribe0_" PROJECT_VERSION "_amd64.deb", "shlibs" });
-    EXPECT_EQ(shlibs, "libtilescribe 0 libtilescribe0 (>= " PROJECT_VERSION ")\n");
-
-    // Debian's package checker finds no error and no warning in any of them.
-    RunResult const lint = RunProgram(debs[0], debs);
-    EXPECT_EQ(lint.exit_code, 0) << lint.out << lint.err;
-    EXPECT_EQ(lint.out, "");
-
-    // The C example built through pkg-config against the unpacked packages.
-    std::string const root = dir / "root", program = dir / "draw_map", png = dir / "small.png";
-    RunOptions pkg_config;
-    pkg_config.unset_env = { "PKG_CONFIG_PATH" };
-    pkg_config.set_env = { "PKG_CONFIG_LIBDIR=" + root + "/usr/" LIBDIR "pkgconfig" };
-    MustRun({ "/bin/sh", "-c", "cc -std=c99 -Wall -Werror " + Source + "/examples/c/draw_map.c -o '" + program + "' $(pkg-config --cflags --libs tilescribe)" },
-        pkg_config);
-    if (AddressSanitizer)
-        GTEST_SKIP() << "the packaged library is instrumented, and a program built without the sanitizers cannot load it";
+    std::string const root = dir / "root";
+    UnpackAll(root);
     RunOptions with_library;
     with_library.set_env = { "LD_LIBRARY_PATH=" + root + "/usr/" LIBDIR };
-    std::string const said = MustRun({ program, Source + "/examples/small.map", png, "120" }, with_library);
-    EXPECT_NE(said.find("small.png: written"), std::string::npos) << said;
-    if (AddressSanitizer)
-        GTEST_SKIP() << "the packaged Python module is instrumented, and python3 cannot load it without the sanitizer's runtime first";
+    std::string const map = Source + "/examples/small.map";
+
+    std::string const by_pkg_config = dir / "draw_map";
+    RunOptions pkg_config;
+    pkg_config.unset_env = { "PKG_CONFIG_PATH" };
+    pkg_config.set_env = { "PKG_CONFIG_LIBDIR=" + root + "/usr/" LIBDIR "pkgconfig", "PKG_CONFIG_SYSROOT_DIR=" + root };
+    MustRun({ "/bin/sh", "-c",
+                "cc -std=c99 -Wall -Werror " + Source + "/examples/c/draw_map.c -o '" + by_pkg_config + "' $(pkg-config --cflags --libs tilescribe)" },
+        pkg_config);
+    EXPECT_NE(MustRun({ by_pkg_config, map, dir / "pkg-config.png", "120" }, with_library).find("pkg-config.png: written"), std::string::npos);
+
+    WriteFile(dir / "CMakeLists.txt",
+        "cmake_minimum_required(VERSION 3.25)\nproject(caller C)\nfind_package(Tilescribe 1 REQUIRED)\n"
+        "add_executable(draw_map_cmake " SOURCE_DIR "/examples/c/draw_map.c)\n"
+        "target_link_libraries(draw_map_cmake PRIVATE Tilescribe::tilescribe)\n");
+    RunOptions quiet;
+    quiet.unset_env = { "DISPLAY", "CMAKE_C_COMPILER_LAUNCHER", "CMAKE_CXX_COMPILER_LAUNCHER" };
+    // The CMake package names no include folder for /usr/include, which the
+    // compiler searches by itself once the packages are installed.
+    MustRun({ CMAKE_BINARY, "-S", dir.path(), "-B", dir / "caller", "-DCMAKE_PREFIX_PATH=" + root + "/usr",
+                "-DCMAKE_C_FLAGS=-isystem " + root + "/usr/include" },
+        quiet);
+    MustRun({ CMAKE_BINARY, "--build", dir / "caller" }, quiet);
+    EXPECT_NE(MustRun({ dir / "caller/draw_map_cmake", map, dir / "cmake.png", "120" }, with_library).find("cmake.png: written"),
+        std::string::npos);
+    EXPECT_TRUE(ReadFile(dir / "cmake.png") == ReadFile(dir / "pkg-config.png"));
+
     ExpectModuleDraws(root + "/usr", dir);
+}
+
+// Debian's package checker finds no error and no warning in the source
+// package, the binary packages or their debugging symbols.
+TEST(DebianPackages, LintianFindsNoErrorOrWarning)
+{
+    RunResult const lint = RunProgram("/usr/bin/lintian", { "lintian", "--fail-on", "error,warning", Changes });
+    EXPECT_EQ(lint.exit_code, 0) << lint.out << lint.err;
+    EXPECT_EQ(lint.out, "");
+    for (auto const& package : DebugPackages)
+        EXPECT_NE(ReadFile(Changes).find(package + "_" PROJECT_VERSION "_amd64.deb"), std::string::npos) << package;
+}
+
+// The source package built again, in another folder, later, with another
+// umask and time zone, gives the very same .deb files, debugging symbols
+// included. On a difference the test names the files that differ.
+TEST(DebianPackages, RebuiltElsewhereGiveTheSameBytes)
+{
+    // A scratch folder of its own inside the build folder, as
+    // dpkg-buildpackage writes beside the source tree.
+    std::string const again = Build + "/debian-packages-again";
+    fs::remove_all(again);
+    std::string const tree = again + "/elsewhere/tilescribe";
+    fs::create_directories(again + "/elsewhere");
+    MustRun({ "/usr/bin/dpkg-source", "-x", Packages + "/tilescribe_" PROJECT_VERSION ".dsc", tree });
+    RunOptions options;
+    options.cwd = tree;
+    options.set_env = { "TZ=Pacific/Kiritimati", "DEB_BUILD_OPTIONS=parallel=" + std::to_string(std::max(1u, std::thread::hardware_concurrency())) };
+    options.rlimit_shell = "umask 077";
+    MustRun({ "/usr/bin/dpkg-buildpackage", "-us", "-uc", "-b" }, options);
+    std::vector<std::string> all = BinaryPackages;
+    all.insert(all.end(), DebugPackages.begin(), DebugPackages.end());
+    for (auto const& package : all) {
+        std::string const first = DebOf(Packages, package), second = DebOf(again + "/elsewhere", package);
+        ASSERT_TRUE(Exists(second)) << "no " << second;
+        if (ReadFile(first) == ReadFile(second))
+            continue;
+        // The listings' differences, then each unpacked file that differs.
+        std::string const hints = "cd '" + again + "' && dpkg-deb -c '" + first + "' > " + package + ".first && dpkg-deb -c '" + second
+            + "' > " + package + ".second; diff " + package + ".first " + package + ".second; mkdir -p first second; dpkg-deb -R '" + first + "' first/" + package
+            + " && dpkg-deb -R '" + second + "' second/" + package + " && cd first && find " + package
+            + " -type f -exec cmp {} ../second/{} ';'";
+        RunResult const r = RunProgram("/bin/sh", { "sh", "-c", hints });
+        ADD_FAILURE() << package << " differs:\n"
+                      << r.out << r.err;
+    }
 }
 
 TEST(ManPage, RendersWithoutAWarning)
