@@ -44,7 +44,17 @@ def icon_drawn(desktop, dialog, icon):
     return drawn
 
 
-class DesktopTest(DesktopCase):
+class ProgramCase(DesktopCase):
+    def copy_as(self, binary, name):
+        """The binary under another file name; in the distribution build with
+        the desktop module beside it, where such a program looks for it."""
+        target = super().copy_as(binary, name)
+        if not STANDALONE:
+            shutil.copy(os.path.join(BUILD_DIR, "tilescribe_desktop.so"), self.path("tilescribe_desktop.so"))
+        return target
+
+
+class DesktopTest(ProgramCase):
     SHOT_DIR = BUILD_DIR
 
     def check_dialog(self, caption, text, icon, shot=None):
@@ -153,7 +163,7 @@ class DesktopTest(DesktopCase):
         self.check_valid_run(TILESCRIBE)
 
 
-class SmallScreenTest(DesktopCase):
+class SmallScreenTest(ProgramCase):
     """On a 640 x 480 screen a dialog with a long message stays on it, frame
     and all: the text wrapped (at blanks, inside a long name), a text too
     tall for the screen scrolled, the buttons in reach of the mouse; and the

@@ -2,6 +2,7 @@
 // lay down, the links of the installed documents, the package's control fields
 // and what lintian says of it, the man page, and the installed program drawing
 // a map.
+#include "tests/support/build_kind.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
@@ -161,6 +162,9 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vec
     for (std::string const& name : InstalledDocuments())
         expected.push_back(doc + "docs/" + name);
     expected.insert(expected.end(), library.begin(), library.end());
+    // The distribution build installs the desktop module beside the library.
+    if (!testing_support::StandaloneBuild)
+        expected.push_back(Lib + "tilescribe/tilescribe_desktop.so");
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesBelow(prefix), expected);
 
@@ -200,7 +204,12 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vec
 
     std::string const installed = scratch / "installed.bmp", built = scratch / "built.bmp";
     std::string const map = Source + "/examples/small.map";
-    RunResult const run = RunProgram(prefix + "/bin/tilescribe", { "tilescribe", "Y", map, installed, "0", "0", "-1", "-1" });
+    // The distribution build's programs load libtilescribe: the installed one
+    // where it is installed too, else this build's.
+    RunOptions with_library;
+    with_library.set_env = { "LD_LIBRARY_PATH=" + prefix + "/" LIBDIR ":" + Build };
+    RunResult const run
+        = RunProgram(prefix + "/bin/tilescribe", { "tilescribe", "Y", map, installed, "0", "0", "-1", "-1" }, with_library);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");
     RunTilescribe({ "Y", map, built, "0", "0", "-1", "-1" });
@@ -208,7 +217,7 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vec
     EXPECT_TRUE(ReadFile(installed) == ReadFile(built)) << "the installed program draws another picture";
 
     std::string const png = scratch / "installed.png";
-    RunResult const render = RunProgram(prefix + "/bin/tilescribe-render", { "tilescribe-render", map, "-o", png });
+    RunResult const render = RunProgram(prefix + "/bin/tilescribe-render", { "tilescribe-render", map, "-o", png }, with_library);
     EXPECT_EQ(render.exit_code, 0) << render.err;
     EXPECT_EQ(MustRun({ "/usr/bin/compare", "-metric", "AE", png, built, "null:" }), "");
 }
