@@ -6,9 +6,9 @@
 #include "platform/linux/desktop_module_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 namespace platform {
