@@ -24,6 +24,10 @@ target_include_directories(tilescribe_reduced_artwork_objects PUBLIC ${CMAKE_SOU
 target_link_libraries(tilescribe_reduced_artwork_objects PRIVATE tilescribe_build_options)
 # The reduced artwork is a generated file the assembler includes.
 add_dependencies(tilescribe_reduced_artwork_objects reduced_artwork)
+if(NOT WIN32)
+  # Linked into the shared library too.
+  set_target_properties(tilescribe_reduced_artwork_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()
 if(TILESCRIBE_STANDALONE)
   add_library(tilescribe_reduced_artwork STATIC $<TARGET_OBJECTS:tilescribe_reduced_artwork_objects>)
   target_include_directories(tilescribe_reduced_artwork PUBLIC ${CMAKE_SOURCE_DIR})
