@@ -5,12 +5,9 @@
 # The interface's own number, raised only when a change breaks its callers;
 # the file name carries the project's version beside it.
 set(TILESCRIBE_ABI_VERSION 0)
-# The install folders come first: the target's installed include folder
-# below is read when the target is made, and an empty one gives the CMake
-# package a target without its header's folder.
-include(GNUInstallDirs)
-file(GLOB LIBRARY_SOURCES CONFIGURE_DEPENDS library/*.cpp)
-add_library(tilescribe_library SHARED ${LIBRARY_SOURCES})
+add_library(tilescribe_library SHARED library/callback_sink.cpp library/cell_check.cpp library/core_calls.cpp
+  library/error.cpp library/file_output.cpp library/map_api.cpp library/render_api.cpp library/render_request.cpp
+  library/rgb_buffer_encoder.cpp library/version.cpp)
 set_target_properties(tilescribe_library PROPERTIES OUTPUT_NAME tilescribe EXPORT_NAME tilescribe
   VERSION ${PROJECT_VERSION} SOVERSION ${TILESCRIBE_ABI_VERSION}
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -23,18 +20,21 @@ add_library(Tilescribe::tilescribe ALIAS tilescribe_library)
 if(WIN32)
   # tilescribe.dll with its import library libtilescribe.dll.a; only system
   # DLLs imported, the C++ runtime linked in as the programs link it.
-  target_link_libraries(tilescribe_library PRIVATE tilescribe_program tilescribe_reduced_artwork windowscodecs ole32
-    oleaut32 uuid)
+  target_link_libraries(tilescribe_library PRIVATE tilescribe_core tilescribe_artwork_objects
+    tilescribe_reduced_artwork_objects windowscodecs ole32 oleaut32 uuid tilescribe_build_options)
   set_target_properties(tilescribe_library PROPERTIES PREFIX "" IMPORT_PREFIX lib RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   return()
 endif()
 
-# The static libraries it is made of are compiled position-independent.
-set_target_properties(tilescribe_core tilescribe_artwork tilescribe_reduced_artwork tilescribe_picture_formats PROPERTIES
-  POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(tilescribe_library PRIVATE tilescribe_picture_formats tilescribe_program tilescribe_reduced_artwork)
-set_property(TARGET tilescribe_library APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/library/tilescribe.map)
-target_link_options(tilescribe_library PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/library/tilescribe.map
+# The static libraries it is made of are compiled position-independent. The
+# artwork's objects are linked as they are, not from an archive, so that the
+# version script can export their accessors to the distribution build's
+# programs (the private node of library/tilescribe.map, bound to this version).
+target_link_libraries(tilescribe_library PRIVATE tilescribe_picture_formats tilescribe_core tilescribe_artwork_objects
+  tilescribe_reduced_artwork_objects tilescribe_build_options)
+configure_file(${CMAKE_SOURCE_DIR}/library/tilescribe.map ${CMAKE_BINARY_DIR}/library-files/tilescribe.map @ONLY)
+set_property(TARGET tilescribe_library APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/library-files/tilescribe.map)
+target_link_options(tilescribe_library PRIVATE -Wl,--version-script=${CMAKE_BINARY_DIR}/library-files/tilescribe.map
   -Wl,--exclude-libs,ALL)
 if(NOT TILESCRIBE_SANITIZE AND NOT TILESCRIBE_FUZZ)
   target_link_options(tilescribe_library PRIVATE -Wl,--no-undefined)
@@ -42,17 +42,11 @@ endif()
 set_target_properties(tilescribe_library PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Installed beside the programs, in two components the program's own package
-# leaves out and which are packages of their own (cmake/packaging.cmake):
+# leaves out and which are packages of their own (debian/control):
 # "library", the shared library alone, and "library-dev", its header, its
 # link name, pkg-config's file and a CMake package giving Tilescribe::tilescribe.
 include(CMakePackageConfigHelpers)
-# Debian's multiarch folder (lib/x86_64-linux-gnu) whatever the prefix: the
-# loader and pkg-config search it under /usr/local as under /usr, and the
-# development package's pkg-config file then serves cross builds too.
-set(TILESCRIBE_LIBDIR ${CMAKE_INSTALL_LIBDIR})
-if(CMAKE_LIBRARY_ARCHITECTURE AND NOT TILESCRIBE_LIBDIR MATCHES "/${CMAKE_LIBRARY_ARCHITECTURE}$")
-  string(APPEND TILESCRIBE_LIBDIR /${CMAKE_LIBRARY_ARCHITECTURE})
-endif()
+# TILESCRIBE_LIBDIR: Debian's multiarch folder (cmake/install_dirs.cmake).
 # The pkg-config file finds the prefix from where it lies, so that one file
 # serves make install under any prefix and the package under /usr.
 file(RELATIVE_PATH TILESCRIBE_PC_TO_PREFIX /prefix/${TILESCRIBE_LIBDIR}/pkgconfig /prefix)

@@ -5,11 +5,12 @@ Starts its own desktop (Xvfb with openbox, tests/support/desktop_testing.py), ru
 one dialog, and answers the dialogs with real key presses through xdotool.
 Screenshots of the three dialog kinds are written into the build folder.
 
-    gui_desktop_test.py <tilescribe binary> <dialog_probe binary> <build dir>
+    gui_desktop_test.py <tilescribe binary> <dialog_probe binary> <build dir> <standalone|distribution>
 """
 import os
 import re
 import resource
+import shutil
 import socket
 import struct
 import subprocess
@@ -25,8 +26,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 from desktop_testing import (CLOSE_BOX, DEADLINE, ENTER, ESCAPE, STATUS_NAME, UNEXPECTED_TAIL, USAGE,  # noqa: E402
                              DesktopCase, map_bytes)
 
-TILESCRIBE, PROBE, BUILD_DIR = sys.argv[1:4]
-del sys.argv[1:4]
+TILESCRIBE, PROBE, BUILD_DIR, BUILD_KIND = sys.argv[1:5]
+del sys.argv[1:5]
+# The standalone program carries its desktop module; the distribution
+# build's finds it installed, or beside it in the build tree.
+STANDALONE = BUILD_KIND == "standalone"
 
 
 def icon_drawn(desktop, dialog, icon):
@@ -40,7 +44,17 @@ def icon_drawn(desktop, dialog, icon):
     return drawn
 
 
-class DesktopTest(DesktopCase):
+class ProgramCase(DesktopCase):
+    def copy_as(self, binary, name):
+        """The binary under another file name; in the distribution build with
+        the desktop module beside it, where such a program looks for it."""
+        target = super().copy_as(binary, name)
+        if not STANDALONE:
+            shutil.copy(os.path.join(BUILD_DIR, "tilescribe_desktop.so"), self.path("tilescribe_desktop.so"))
+        return target
+
+
+class DesktopTest(ProgramCase):
     SHOT_DIR = BUILD_DIR
 
     def check_dialog(self, caption, text, icon, shot=None):
@@ -149,7 +163,7 @@ class DesktopTest(DesktopCase):
         self.check_valid_run(TILESCRIBE)
 
 
-class SmallScreenTest(DesktopCase):
+class SmallScreenTest(ProgramCase):
     """On a 640 x 480 screen a dialog with a long message stays on it, frame
     and all: the text wrapped (at blanks, inside a long name), a text too
     tall for the screen scrolled, the buttons in reach of the mouse; and the
@@ -255,27 +269,35 @@ class HeadlessTest(unittest.TestCase):
         on standard error, a run that succeeds prints nothing, and the switch
         says so at once with the loader's reason. The module is written into
         a file in memory, which a file size limit smaller than it (and larger
-        than the picture of 2 x 2 cells) refuses."""
+        than the picture of 2 x 2 cells) refuses; the distribution build's
+        program, copied away from the module it finds from where it lies,
+        has none to load."""
         def small_files():
-            resource.setrlimit(resource.RLIMIT_FSIZE, (32768, resource.RLIM_INFINITY))
+            if STANDALONE:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (32768, resource.RLIM_INFINITY))
         said = "tilescribe: the desktop cannot be shown; messages go to standard error\n"
-        reason = "tilescribe: loading the desktop module: writing the module: File too large\n"
+        reason = re.escape("tilescribe: loading the desktop module: writing the module: File too large\n")
+        if not STANDALONE:
+            reason = (re.escape("tilescribe: loading the desktop module: ") + "/.*/tilescribe_desktop[.]so: "
+                      + re.escape("cannot open shared object file: No such file or directory\n"))
         message = "Error: Error: Wrong number of paramiters specified. " + USAGE + "\n"
         draw = ["Y", "map.map", "out.bmp", "0", "0", "1", "1"]
         cases = (
-            ("failing run", [], "", said + message),
-            ("failing run, switch on", [], "1", said + reason + message),
+            ("failing run", [], "", re.escape(said + message)),
+            ("failing run, switch on", [], "1", re.escape(said) + reason + re.escape(message)),
             ("successful run", draw, "", ""),
-            ("successful run, switch on", draw, "1", said + reason),
+            ("successful run, switch on", draw, "1", re.escape(said) + reason),
         )
         for name, args, debug, expected in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:
                 with open(os.path.join(folder, "map.map"), "wb") as f:
                     f.write(map_bytes(6, 6))
                 env = dict(os.environ, DISPLAY=unused_display(), TILESCRIBE_DEBUG_DESKTOP=debug)
-                result = subprocess.run([TILESCRIBE, *args], env=env, cwd=folder, capture_output=True, text=True,
+                program = TILESCRIBE if STANDALONE else shutil.copy(TILESCRIBE, os.path.join(folder, "tilescribe"))
+                result = subprocess.run([program, *args], env=env, cwd=folder, capture_output=True, text=True,
                                         timeout=DEADLINE, preexec_fn=small_files)
-                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", expected))
+                self.assertEqual((result.returncode, result.stdout), (0, ""))
+                self.assertRegex(result.stderr, "^" + expected + "$")
                 self.assertEqual(os.path.exists(os.path.join(folder, "out.bmp")), bool(args))
 
 

@@ -523,13 +523,32 @@ TEST(LibraryExports, OnlyTheHeadersFunctions)
         declared.insert((*i)[1]);
     ASSERT_EQ(declared.size(), 20u);
 
-    auto const run = RunProgram("/usr/bin/nm", { "nm", "-D", "--defined-only", "--format=posix", LIBRARY_FILE });
+    // Each name with its version node: the header's functions in the public
+    // one; in the private one, bound to this version, the carried artwork's
+    // accessors, for the distribution build's own programs alone.
+    auto const run = RunProgram(
+        "/usr/bin/nm", { "nm", "-D", "--defined-only", "--format=posix", "--with-symbol-versions", LIBRARY_FILE });
     ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::string const private_node = "TILESCRIBE_PRIVATE_" PROJECT_VERSION;
     std::set<std::string> exported;
+    std::set<std::string> private_names;
+    std::set<std::string> nodes;
     std::istringstream lines(run.out);
-    for (std::string name, rest; lines >> name && std::getline(lines, rest);)
-        exported.insert(name);
+    for (std::string name, kind, rest; lines >> name >> kind && std::getline(lines, rest);) {
+        if (kind == "A") {
+            nodes.insert(name);
+            continue;
+        }
+        auto const at = name.find("@@");
+        ASSERT_NE(at, std::string::npos) << name << " has no version";
+        (name.substr(at + 2) == private_node ? private_names : exported).insert(name.substr(0, at));
+        EXPECT_TRUE(name.substr(at + 2) == private_node || name.substr(at + 2) == "TILESCRIBE_0") << name;
+    }
     EXPECT_EQ(exported, declared);
+    EXPECT_EQ(nodes, (std::set<std::string> { "TILESCRIBE_0", private_node }));
+    EXPECT_EQ(private_names,
+        (std::set<std::string> { "_ZN6assets14ContainerBytesENS_9ContainerE", "_ZN6assets15DecodedPicturesENS_9ContainerE",
+            "_ZN6assets19ReducedArtworkBytesEv" }));
 
     auto const dynamic = RunProgram("/usr/bin/readelf", { "readelf", "-d", LIBRARY_FILE });
     EXPECT_NE(dynamic.out.find("Library soname: [libtilescribe.so.0]"), std::string::npos) << dynamic.out;

@@ -3,6 +3,7 @@
 // the packages' control fields and what lintian says of them, their
 // reproducibility, the man pages, and the installed programs, library and
 // module at work.
+#include "tests/support/build_kind.h"
 #include "tests/support/case_name.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
@@ -205,7 +206,12 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vec
 
     std::string const installed = scratch / "installed.bmp", built = scratch / "built.bmp";
     std::string const map = Source + "/examples/small.map";
-    RunResult const run = RunProgram(prefix + "/bin/tilescribe", { "tilescribe", "Y", map, installed, "0", "0", "-1", "-1" });
+    // The distribution build's programs load libtilescribe: the installed one
+    // where it is installed too, else this build's.
+    RunOptions with_library;
+    with_library.set_env = { "LD_LIBRARY_PATH=" + prefix + "/" LIBDIR ":" + Build };
+    RunResult const run
+        = RunProgram(prefix + "/bin/tilescribe", { "tilescribe", "Y", map, installed, "0", "0", "-1", "-1" }, with_library);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");
     RunTilescribe({ "Y", map, built, "0", "0", "-1", "-1" });
@@ -213,7 +219,7 @@ void ExpectInstalled(std::string const& prefix, TempDir const& scratch, std::vec
     EXPECT_TRUE(ReadFile(installed) == ReadFile(built)) << "the installed program draws another picture";
 
     std::string const png = scratch / "installed.png";
-    RunResult const render = RunProgram(prefix + "/bin/tilescribe-render", { "tilescribe-render", map, "-o", png });
+    RunResult const render = RunProgram(prefix + "/bin/tilescribe-render", { "tilescribe-render", map, "-o", png }, with_library);
     EXPECT_EQ(render.exit_code, 0) << render.err;
     EXPECT_EQ(MustRun({ "/usr/bin/compare", "-metric", "AE", png, built, "null:" }), "");
 }
@@ -230,7 +236,11 @@ TEST(Installing, HonoursPrefixAndDestdir)
     options.set_env = { "DESTDIR=" + destdir };
     MustRun({ CMAKE_BINARY, "--install", Build, "--prefix", prefix }, options);
     EXPECT_FALSE(Exists(prefix));
-    ExpectInstalled(destdir + prefix, dir, LibraryFiles);
+    std::vector<std::string> files = LibraryFiles;
+    // The distribution build installs the desktop module beside the library.
+    if (!testing_support::StandaloneBuild)
+        files.push_back(Lib + "tilescribe/tilescribe_desktop.so");
+    ExpectInstalled(destdir + prefix, dir, files);
     if (AddressSanitizer)
         GTEST_SKIP() << "the installed Python module is instrumented, and python3 cannot load it without the sanitizer's runtime first";
     ExpectModuleDraws(destdir + prefix, dir);
@@ -277,7 +287,7 @@ std::vector<std::string> PackagedLibraryFiles()
         Lib + "libtilescribe.so." + PROJECT_VERSION, Lib + "pkgconfig/tilescribe.pc", Py + "__init__.py", Py + "__init__.pyi",
         Py + "_errors.py", Py + "py.typed", Py + PYTHON_MODULE_FILE, "share/doc/libtilescribe-dev/examples/draw_map.c",
         "share/doc/python3-tilescribe/examples/draw_world.py", "share/doc/tilescribe-render/changelog.gz",
-        "share/doc/tilescribe-render/copyright" };
+        "share/doc/tilescribe-render/copyright", Lib + "tilescribe/tilescribe_desktop.so" };
     for (std::string const package : { "libtilescribe0", "libtilescribe-dev", "python3-tilescribe" }) {
         files.push_back("share/doc/" + package + "/changelog.gz");
         files.push_back("share/doc/" + package + "/copyright");
@@ -337,8 +347,8 @@ TEST_P(DebianPackage, SaysWhatItHoldsAndHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, DebianPackage,
-    testing::Values(PackageCase { "tilescribe", "graphics", { SameVersion, "libc6" },
-                        // the desktop module's libraries are not the program's: it runs without them
+    testing::Values(PackageCase { "tilescribe", "graphics", { SameVersion, "libc6", "libstdc++6", "libfltk1.3", "libx11-6" },
+                        // the picture formats are tilescribe-render's and the library's
                         { "libpng16-16", "libwebp7", "libjpeg62-turbo" }, { "BMP" },
                         { Usr + "bin/tilescribe", Usr + "share/man/man1/tilescribe.1.gz", Usr + "share/doc/tilescribe/README.md",
                             Usr + "share/doc/tilescribe/docs/map-format.md" } },
@@ -371,17 +381,19 @@ TEST(DebianPackages, LibraryNamesItselfToWhatLinksItAndTriggersLdconfig)
 
 // The programs carry no other ELF object inside once the desktop module is
 // a file of its own; until then they carry it (and the library none).
-TEST(DebianPackages, ProgramsCarryNoEmbeddedModuleWhenItIsAFileOfItsOwn)
+TEST(DebianPackages, ProgramsLoadTheModuleTheRuntimeAndTheArtworkAsFilesOfTheirOwn)
 {
     TempDir dir;
     UnpackAll(dir.path());
     std::string const module = dir / ("usr/" LIBDIR "tilescribe/tilescribe_desktop.so");
-    if (!Exists(module))
-        GTEST_SKIP() << "this build carries the desktop module inside tilescribe (TILESCRIBE_STANDALONE has no effect yet)";
+    ASSERT_TRUE(Exists(module));
     EXPECT_TRUE(ReadFile(module).starts_with("\177ELF"));
     for (std::string const program : { "usr/bin/tilescribe", "usr/bin/tilescribe-render" }) {
         std::string const bytes = ReadFile(dir / program);
         EXPECT_EQ(bytes.find("\177ELF", 1), std::string::npos) << program << " carries an ELF object";
+        std::string const needed = MustRun({ "/usr/bin/readelf", "-d", dir / program });
+        for (std::string const library : { "[libstdc++.so.6]", "[libtilescribe.so.0]" })
+            EXPECT_NE(needed.find(library), std::string::npos) << program << " does not load " << library;
     }
 }
 

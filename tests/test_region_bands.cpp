@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "render/file_sink.h"
 #include "render/map_data.h"
+#include "tests/support/build_kind.h"
 #include "tests/support/map_file.h"
 #include "tests/support/program_artwork.h"
 #include "tests/support/run_program.h"
@@ -423,7 +424,9 @@ bool SameBytes(std::string const& a, std::string const& b)
 // Memory does not grow with the picture: a whole 219 x 219-cell picture of
 // 230 MB is written under an address-space limit of 32 MiB, where once a
 // 48 MB picture ran out of memory, and its bytes are those of a run without
-// the limit.
+// the limit. The distribution build's program maps libtilescribe (26 MB:
+// the artwork in both forms, the reduced artwork and the picture
+// libraries' users) and the shared C++ runtime instead: 16 MiB more.
 TEST(RegionStream, APictureMuchLargerThanTheMemoryLimitIsWrittenWhole)
 {
     if (testing_support::AddressSanitizer)
@@ -431,7 +434,7 @@ TEST(RegionStream, APictureMuchLargerThanTheMemoryLimitIsWrittenWhole)
     std::string const map_file = std::string(SOURCE_DIR) + "/examples/full.map";
     TempDir dir;
     testing_support::RunOptions limited;
-    limited.rlimit_shell = "ulimit -v 32768";
+    limited.rlimit_shell = testing_support::StandaloneBuild ? "ulimit -v 32768" : "ulimit -v 49152";
     auto const run = RunTilescribe({ "Y", map_file, dir / "out.bmp", "0", "0", "-1", "-1" }, limited);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");

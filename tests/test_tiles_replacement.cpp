@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -104,7 +105,21 @@ struct Cut {
     std::string injection;
     int status;          // of strace, which ends as the program ends; -1: killed
     std::string message; // the program's, or "" where it was killed
+    int opens = 0;       // where set: the injection's when=, counted in files opened after the start
 };
+
+// The files the program opens before it does anything: the dynamic loader's
+// (a distribution build loads more libraries, and looks for them in more
+// places, than the standalone one).
+int StartupOpens()
+{
+    TempDir trace;
+    RunResult const run = RunProgram(
+        "/usr/bin/strace", { "strace", "-f", "-qq", "-o", trace / "calls", "-e", "trace=openat", RENDER_BINARY, "--version" });
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    std::string const calls = ReadFile(trace / "calls");
+    return int(std::count(calls.begin(), calls.end(), '\n'));
+}
 
 void PrintTo(Cut const& c, std::ostream* out) { *out << c.name; }
 
@@ -120,8 +135,9 @@ TEST_P(CutShort, LeavesTheOldPyramidAndNothingTheNextRunKeeps)
     std::string const old_tile = ReadFile(dir / "web/terrain/3/1/1.png");
 
     TempDir trace;
+    std::string const injection = c.opens ? c.injection + std::to_string(StartupOpens() + c.opens) : c.injection;
     RunResult const cut = RunProgram("/usr/bin/strace",
-        { "strace", "-f", "-qq", "-o", trace / "calls", "-e", c.injection, RENDER_BINARY, "--trees", "--tiles", "web", "map.map" },
+        { "strace", "-f", "-qq", "-o", trace / "calls", "-e", injection, RENDER_BINARY, "--trees", "--tiles", "web", "map.map" },
         In(dir));
     EXPECT_EQ(cut.exit_code, c.status) << cut.err;
     EXPECT_EQ(cut.signal, c.status == -1 ? SIGKILL : 0);
@@ -145,7 +161,8 @@ TEST_P(CutShort, LeavesTheOldPyramidAndNothingTheNextRunKeeps)
 INSTANTIATE_TEST_SUITE_P(Runs, CutShort,
     testing::Values(Cut { "a tile that cannot be written", "inject=write:error=ENOSPC:when=40", 5,
                         "web: cannot write the tiles: No space left on device; the old tiles are still there" },
-        Cut { "killed while writing tiles", "inject=openat:signal=SIGKILL:when=60", -1, "" }),
+        // The standalone program opens 8 files as it starts: the 60th.
+        Cut { "killed while writing tiles", "inject=openat:signal=SIGKILL:when=", -1, "", 52 }),
     [](testing::TestParamInfo<Cut> const& info) { return CaseName(info.param.name); });
 
 struct Refusal {

@@ -1,30 +1,19 @@
-// Loads the desktop module the program carries and presents through it.
-// The module is run from a file in memory, so that the program stays one
-// file that runs wherever it is copied.
+// Loads the desktop module and presents through it; where the module comes
+// from is desktop_module_file.h's.
 #include "platform/desktop_module.h"
+#include "platform/linux/desktop_module_file.h"
 
 #include "platform/console.h"
 #include "platform/frontend.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
-
-// The module's bytes, defined in desktop_module.S.
-extern "C" uint8_t const ts_desktop_module_begin[];
-extern "C" uint8_t const ts_desktop_module_end[];
 
 namespace platform {
 
 namespace {
-
-// Kernels that can refuse to run code from a memory file want it asked for.
-constexpr unsigned ExecutableMemoryFile = 0x0010U; // MFD_EXEC
 
 // Set to 1, the loader says on standard error why no desktop is shown.
 constexpr char DebugSwitch[] = "TILESCRIBE_DEBUG_DESKTOP";
@@ -40,50 +29,13 @@ void Say(std::string const& title, std::string const& text)
     WriteStandardError(title + ": " + text + "\n");
 }
 
-std::string SystemError(char const* call)
-{
-    return std::string(call) + ": " + std::strerror(errno);
-}
-
-// A file in memory holding the module, or -1 with the reason.
-int ModuleInMemory(std::string& reason)
-{
-    int fd = ::memfd_create("tilescribe-desktop", MFD_CLOEXEC | ExecutableMemoryFile);
-    if (fd < 0 && errno == EINVAL)
-        fd = ::memfd_create("tilescribe-desktop", MFD_CLOEXEC);
-    if (fd < 0) {
-        reason = SystemError("memfd_create");
-        return -1;
-    }
-    uint8_t const* p = ts_desktop_module_begin;
-    while (p < ts_desktop_module_end) {
-        ssize_t n = ::write(fd, p, size_t(ts_desktop_module_end - p));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            reason = n < 0 ? SystemError("writing the module") : "writing the module: nothing written";
-            ::close(fd);
-            return -1;
-        }
-        p += n;
-    }
-    return fd;
-}
-
 // The module's table, or nullptr with the reason. The module stays loaded
 // until the process ends: the windows' code is in it.
 DesktopModule const* LoadModule(std::string& reason)
 {
-    int fd = ModuleInMemory(reason);
-    if (fd < 0)
+    void* module = OpenDesktopModuleFile(reason);
+    if (!module)
         return nullptr;
-    void* module = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
-    ::close(fd);
-    if (!module) {
-        char const* error = ::dlerror();
-        reason = error ? error : "dlopen failed";
-        return nullptr;
-    }
     auto entry = reinterpret_cast<DesktopModuleEntryFunction>(::dlsym(module, DesktopModuleEntry));
     if (!entry) {
         reason = std::string("the module has no ") + DesktopModuleEntry;
