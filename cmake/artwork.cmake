@@ -24,18 +24,26 @@ else()
   set(CARRIED_ASM_OPTIONS -DREAD_ONLY_DATA=.rodata -Wa,--noexecstack)
 endif()
 
-# The Artwork object, the bytes and their accessors (assets/embedded_artwork.h)
-# as objects: the shared library links them as they are, so that it can
-# export the accessors, which static archives' symbols it hides are not.
-add_library(tilescribe_artwork_objects OBJECT assets/artwork.cpp assets/embedded_artwork.cpp
-  assets/embedded_pictures.cpp assets/embedded_containers.S assets/embedded_pictures.S)
+# The containers' XPM texts and their accessor (assets/embedded_artwork.h),
+# which the tools, tests and benchmarks that read the texts link; the
+# programs and the library draw from the decoded pictures alone.
+add_library(tilescribe_artwork_containers STATIC assets/embedded_artwork.cpp assets/embedded_containers.S)
+target_include_directories(tilescribe_artwork_containers PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tilescribe_artwork_containers PRIVATE tilescribe_build_options)
+set_source_files_properties(assets/embedded_containers.S PROPERTIES
+  OBJECT_DEPENDS "${ASSET_CONTAINERS};${CMAKE_SOURCE_DIR}/assets/carried_bytes.inc"
+  COMPILE_OPTIONS "-I${CMAKE_SOURCE_DIR}/assets;${CARRIED_ASM_OPTIONS}")
+
+# The Artwork object, the decoded pictures and their accessor
+# (assets/embedded_artwork.h) as objects: the shared library links them as
+# they are, so that it can export the accessor, which static archives'
+# symbols it hides are not.
+add_library(tilescribe_artwork_objects OBJECT assets/artwork.cpp assets/embedded_pictures.cpp
+  assets/embedded_pictures.S)
 target_include_directories(tilescribe_artwork_objects PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tilescribe_artwork_objects PUBLIC tilescribe_image PRIVATE tilescribe_build_options)
 # The pictures are generated files the assembler includes.
 add_dependencies(tilescribe_artwork_objects asset_pictures)
-set_source_files_properties(assets/embedded_containers.S PROPERTIES
-  OBJECT_DEPENDS "${ASSET_CONTAINERS};${CMAKE_SOURCE_DIR}/assets/carried_bytes.inc"
-  COMPILE_OPTIONS "-I${CMAKE_SOURCE_DIR}/assets;${CARRIED_ASM_OPTIONS}")
 set_source_files_properties(assets/embedded_pictures.S PROPERTIES
   OBJECT_DEPENDS "${ASSET_PICTURES};${CMAKE_SOURCE_DIR}/assets/carried_bytes.inc"
   COMPILE_OPTIONS "-I${CMAKE_SOURCE_DIR}/assets;-I${CMAKE_BINARY_DIR}/assets;${CARRIED_ASM_OPTIONS}")
@@ -43,7 +51,7 @@ set_source_files_properties(assets/embedded_pictures.S PROPERTIES
 # The same as a static library, for the standalone programs, the tests and
 # the tools that read the artwork.
 add_library(tilescribe_artwork STATIC $<TARGET_OBJECTS:tilescribe_artwork_objects>)
-target_link_libraries(tilescribe_artwork PUBLIC tilescribe_image)
+target_link_libraries(tilescribe_artwork PUBLIC tilescribe_image tilescribe_artwork_containers)
 
 # The distribution build's programs: the Artwork object over the bytes that
 # libtilescribe carries and exports to them.
@@ -54,5 +62,6 @@ if(NOT TILESCRIBE_STANDALONE)
 endif()
 
 if(NOT WIN32)
-  set_target_properties(tilescribe_artwork_objects tilescribe_artwork PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  set_target_properties(tilescribe_artwork_objects tilescribe_artwork tilescribe_artwork_containers PROPERTIES
+    POSITION_INDEPENDENT_CODE ON)
 endif()

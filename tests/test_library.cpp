@@ -546,9 +546,12 @@ TEST(LibraryExports, OnlyTheHeadersFunctions)
     }
     EXPECT_EQ(exported, declared);
     EXPECT_EQ(nodes, (std::set<std::string> { "TILESCRIBE_0", private_node }));
-    EXPECT_EQ(private_names,
-        (std::set<std::string> { "_ZN6assets14ContainerBytesENS_9ContainerE", "_ZN6assets15DecodedPicturesENS_9ContainerE",
-            "_ZN6assets19ReducedArtworkBytesEv" }));
+    EXPECT_EQ(private_names, (std::set<std::string> { "_ZN6assets15DecodedPicturesENS_9ContainerE", "_ZN6assets19ReducedArtworkBytesEv" }));
+    // It draws from the decoded pictures; the containers' XPM texts, which
+    // only the tools and tests read, are not carried.
+    auto const symbols = RunProgram("/usr/bin/nm", { "nm", LIBRARY_FILE });
+    EXPECT_NE(symbols.out.find("ts_ilTiles0_pictures_begin"), std::string::npos) << "the symbol names of the carried bytes changed";
+    EXPECT_EQ(symbols.out.find("ts_ilTiles0_begin"), std::string::npos) << "the library carries the containers' texts";
 
     auto const dynamic = RunProgram("/usr/bin/readelf", { "readelf", "-d", LIBRARY_FILE });
     EXPECT_NE(dynamic.out.find("Library soname: [libtilescribe.so.0]"), std::string::npos) << dynamic.out;
