@@ -104,6 +104,7 @@ bench: build
 	@bench/batch_bench.sh $(BUILD)
 	@scripts/install-deps.sh bench
 	@bench/render_command_bench.sh $(BUILD)
+	@bench/builds_bench.sh $(BUILD)
 	@bench/tiles_bench.sh $(BUILD)
 	@bench/gallery_bench.sh $(BUILD)
 	@cmake --build $(BUILD) -j $(JOBS) --target mapgen

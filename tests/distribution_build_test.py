@@ -43,7 +43,7 @@ class Installed:
         must_run([CMAKE, "-S", SOURCE, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
                   "-DTILESCRIBE_STANDALONE=OFF", "-DTILESCRIBE_WERROR=" + WERROR, "--log-level=WARNING"], timeout=600)
         must_run([CMAKE, "--build", BUILD, "-j", str(os.cpu_count() or 2), "--target", "tilescribe",
-                  "tilescribe-render", "tilescribe_library", "tilescribe_desktop", "package_files"], timeout=3000)
+                  "tilescribe-render", "tilescribe_library", "tilescribe_desktop", "install_files"], timeout=3000)
         self.folder = tempfile.TemporaryDirectory(prefix="tilescribe-distribution-")
         self.root = os.path.join(self.folder.name, "root")
         for component in ("Unspecified", "library"):

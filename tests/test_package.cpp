@@ -411,14 +411,18 @@ TEST(DebianPackages, UnpackedTogetherHoldTheInstalledFilesAndDrawAsTheBuildTreeD
     EXPECT_TRUE(std::regex_match(maintainer, std::regex("[^<>\n]+ <[^<>@\\s]+@[^<>@\\s]+>\n"))) << maintainer;
     std::string const signature = " -- " + maintainer.substr(0, maintainer.size() - 1) + "  ";
     EXPECT_NE(Gunzip(dir / "root/usr/share/doc/tilescribe/changelog.gz").find(signature), std::string::npos);
-    // The README's sentence on tilescribe-render's Depends names each package the field holds.
+    // The README names each package the programs' Depends fields hold.
     std::string const readme = ReadFile(Source + "/README.md");
-    std::string const sentence = readme.substr(readme.find("`Depends` ("), 300);
-    std::istringstream names(Field("tilescribe-render", "Depends"));
-    for (std::string name; std::getline(names, name, ',');) {
-        name = name.substr(name.find_first_not_of(' '));
-        name = name.substr(0, name.find_first_of(" \n"));
-        EXPECT_NE(sentence.find("`" + name + "`"), std::string::npos) << name << " not in the README's sentence: " << sentence;
+    for (std::string const program : { "tilescribe", "tilescribe-render" }) {
+        std::size_t const at = readme.find("`" + program + "`'s `Depends` (");
+        ASSERT_NE(at, std::string::npos) << "the README says nothing of " << program << "'s Depends";
+        std::string const sentence = readme.substr(at, readme.find(')', at) - at);
+        std::istringstream names(Field(program, "Depends"));
+        for (std::string name; std::getline(names, name, ',');) {
+            name = name.substr(name.find_first_not_of(' '));
+            name = name.substr(0, name.find_first_of(" \n"));
+            EXPECT_NE(sentence.find("`" + name + "`"), std::string::npos) << name << " not in the README's sentence: " << sentence;
+        }
     }
 }
 
