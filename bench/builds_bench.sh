@@ -45,13 +45,17 @@ standalone_total=$(total standalone/tilescribe standalone/tilescribe-render stan
 distribution_total=$(total distribution/tilescribe distribution/tilescribe-render distribution/libtilescribe.so.0 \
   distribution/tilescribe_desktop.so)
 
-# hyperfine runs each command in turn; no shell between, no display.
+# hyperfine runs each command in turn; no shell between, no display. The
+# distribution build's programs find the stripped library through the
+# loader's path, which the standalone ones, needing no library of ours, do
+# not search.
 unset DISPLAY
+export LD_LIBRARY_PATH="$WORK/distribution"
 hyperfine --style none -N --warmup 5 --runs "$RUNS" --export-json times.json \
   "standalone/tilescribe N small.map a.bmp 0 0 1 1" \
-  "env LD_LIBRARY_PATH=distribution distribution/tilescribe N small.map b.bmp 0 0 1 1" \
+  "distribution/tilescribe N small.map b.bmp 0 0 1 1" \
   "standalone/tilescribe-render small.map --region 0,0,1,1 -o c.bmp" \
-  "env LD_LIBRARY_PATH=distribution distribution/tilescribe-render small.map --region 0,0,1,1 -o d.bmp" >/dev/null
+  "distribution/tilescribe-render small.map --region 0,0,1,1 -o d.bmp" >/dev/null
 cmp a.bmp b.bmp
 cmp c.bmp d.bmp
 median() {
