@@ -12,11 +12,7 @@ else()
   # FLTK is found by its header and library alone. Debian's CMake package file
   # for it also names the fluid program, which lives in a package of its own
   # that a plain install of libfltk1.3-dev leaves out; we never use fluid.
-  find_path(FLTK_INCLUDE_DIR FL/Fl.H)
-  find_library(FLTK_LIBRARY fltk)
-  if(NOT FLTK_INCLUDE_DIR OR NOT FLTK_LIBRARY)
-    message(FATAL_ERROR "FLTK 1.3 not found: install libfltk1.3-dev")
-  endif()
+  tilescribe_find_header_library(FLTK FL/Fl.H fltk "FLTK 1.3" libfltk1.3-dev)
 
   # The desktop frontend (FLTK on X11) is a module of its own, which the
   # program loads only when a display is named, so that a run without one

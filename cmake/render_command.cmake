@@ -93,17 +93,9 @@ endif()
 # is deflated by ISA-L (see image/png_encoder.cpp), zlib only combines the
 # checksums.
 find_package(PNG REQUIRED)
-find_path(ISAL_INCLUDE_DIR isa-l/igzip_lib.h)
-find_library(ISAL_LIBRARY isal)
-if(NOT ISAL_INCLUDE_DIR OR NOT ISAL_LIBRARY)
-  message(FATAL_ERROR "ISA-L not found: install libisal-dev")
-endif()
+tilescribe_find_header_library(ISAL isa-l/igzip_lib.h isal "ISA-L" libisal-dev)
 find_package(Threads REQUIRED)
-find_path(WEBP_INCLUDE_DIR webp/encode.h)
-find_library(WEBP_LIBRARY webp)
-if(NOT WEBP_INCLUDE_DIR OR NOT WEBP_LIBRARY)
-  message(FATAL_ERROR "libwebp not found: install libwebp-dev")
-endif()
+tilescribe_find_header_library(WEBP webp/encode.h webp "libwebp" libwebp-dev)
 
 # JPEG through libjpeg-turbo's libjpeg interface (libjpeg62-turbo-dev), not
 # its TurboJPEG one: libjpeg takes the rows band by band as they are drawn,
