@@ -23,8 +23,9 @@ BUILD="make $(awk '
   f' "$CONTROL" | tr ',' '\n' | sed -e 's/[(<\[].*//' -e 's/[[:space:]]//g' |
   grep -v -e '^$' -e '^debhelper-compat$' -e '^dh-sequence-' | tr '\n' ' ')"
 # dpkg-buildpackage (dpkg-dev) with debhelper and dh-python makes the
-# packages, lintian checks them.
-PACKAGE="dpkg-dev debhelper dh-python lintian"
+# packages, lintian checks them. dpkg-buildpackage also wants
+# build-essential itself, which Debian never lists in Build-Depends.
+PACKAGE="build-essential dpkg-dev debhelper dh-python lintian"
 TEST="libgtest-dev libbenchmark-dev libxpm-dev xvfb xdotool x11-utils openbox xclip \
 imagemagick python3 python3-pil python3-xlib hyperfine time clang libclang-rt-14-dev man-db bindfs python3-fusepy \
 clang-format clang-tidy strace parallel python3-pytest pkg-config"
