@@ -114,8 +114,12 @@ struct Cut {
 int StartupOpens()
 {
     TempDir trace;
-    RunResult const run = RunProgram(
-        "/usr/bin/strace", { "strace", "-f", "-qq", "-o", trace / "calls", "-e", "trace=openat", RENDER_BINARY, "--version" });
+    // In the instrumented build LeakSanitizer, which cannot check a traced
+    // process, would fail the run as it ends.
+    RunOptions untraced_leaks;
+    untraced_leaks.set_env = { "ASAN_OPTIONS=detect_leaks=0" };
+    RunResult const run = RunProgram("/usr/bin/strace",
+        { "strace", "-f", "-qq", "-o", trace / "calls", "-e", "trace=openat", RENDER_BINARY, "--version" }, untraced_leaks);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     std::string const calls = ReadFile(trace / "calls");
     return int(std::count(calls.begin(), calls.end(), '\n'));
