@@ -453,11 +453,8 @@ TEST(DebianPackages, UnpackedLibraryAndModuleServeTheirCallers)
         "target_link_libraries(draw_map_cmake PRIVATE Tilescribe::tilescribe)\n");
     RunOptions quiet;
     quiet.unset_env = { "DISPLAY", "CMAKE_C_COMPILER_LAUNCHER", "CMAKE_CXX_COMPILER_LAUNCHER" };
-    // The CMake package names no include folder for /usr/include, which the
-    // compiler searches by itself once the packages are installed.
-    MustRun({ CMAKE_BINARY, "-S", dir.path(), "-B", dir / "caller", "-DCMAKE_PREFIX_PATH=" + root + "/usr",
-                "-DCMAKE_C_FLAGS=-isystem " + root + "/usr/include" },
-        quiet);
+    // The imported target names the header's folder below the unpacked root.
+    MustRun({ CMAKE_BINARY, "-S", dir.path(), "-B", dir / "caller", "-DCMAKE_PREFIX_PATH=" + root + "/usr" }, quiet);
     MustRun({ CMAKE_BINARY, "--build", dir / "caller" }, quiet);
     EXPECT_NE(MustRun({ dir / "caller/draw_map_cmake", map, dir / "cmake.png", "120" }, with_library).find("cmake.png: written"),
         std::string::npos);
