@@ -12,19 +12,19 @@ CMAKE_QUIET = --log-level=NOTICE
 # Nor does make announce every folder the build enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build tools test test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
+.PHONY: deps configure build tools test test-reproducible test-sanitize test-artwork-clang fuzz demo examples docs-pictures contact-sheet bench clean install package \
 	deps-windows windows-configure windows windows-package test-windows lint format
 
 # The Debian packages each command installs: what building and running the
 # program needs, what making its package needs, or everything the tests use.
 DEPS = build
 package: DEPS = package
-test test-sanitize test-artwork-clang test-windows fuzz lint bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
+test test-reproducible test-sanitize test-artwork-clang test-windows fuzz lint bench docs-pictures contact-sheet contact-sheet-sprites: DEPS = test
 # The tests and benchmarks are configured and built by the test targets
 # alone; building the program never depends on what test libraries the
 # machine happens to carry. The same build folder switches either way.
 TESTING = OFF
-test test-windows bench lint: TESTING = ON
+test test-reproducible test-windows bench lint: TESTING = ON
 deps:
 	@scripts/install-deps.sh $(DEPS)
 
@@ -39,7 +39,13 @@ tools: build
 	@cmake --build $(BUILD) -j $(JOBS) --target artgen mapgen contactsheet spritesheet
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE reproducible
+
+# The Debian packages built a second time elsewhere and compared byte for
+# byte with those `make test` built (built first here when there are none).
+test-reproducible: build
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -L reproducible \
+		$(if $(wildcard $(BUILD)/debian-packages/*.changes),-FS debian_packages)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Tests labelled no-sanitize (those that cannot run under the sanitizers) are left out.
