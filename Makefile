@@ -48,12 +48,13 @@ test-reproducible: build
 		$(if $(wildcard $(BUILD)/debian-packages/*.changes),-FS debian_packages)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Tests labelled no-sanitize (those that cannot run under the sanitizers) are left out.
+# Tests labelled no-sanitize (those that cannot run under the sanitizers) are left out, and
+# the packages' second build (reproducible), which builds no instrumented code.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILESCRIBE_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR_FLAG) $(CMAKE_QUIET)
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE no-sanitize
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'no-sanitize|reproducible'
 
 # artgen must paint the committed artwork whatever the compiler and build
 # type: its regeneration tests in a Clang Debug build.
