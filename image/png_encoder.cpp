@@ -163,12 +163,15 @@ auto OnAThreadIfAny(Job const& job) -> std::future<decltype(job())>
 // several bands, deflated as one stream on a worker as the rows come and
 // written by it as IDAT chunks as they are deflated: the next band is drawn
 // while the last is deflated and written, each on its own core, and once the
-// last band is drawn only its own bytes are left to deflate and write. The
+// last band is drawn only its last piece is left to deflate and write. The
 // worker reads no row before Rows says it is there, and nothing else writes
-// the PNG from its start to End. Where no thread can be started, each band
-// is deflated and written as it is given, on the drawing thread: the same
-// image data, in a chunk or more per band, as the worker writes it when it
-// keeps pace.
+// the PNG from its start to End. Where no thread can be started, the drawing
+// thread deflates and writes the pieces as their rows are given.
+//
+// The stream is deflated in pieces of a fixed size, each written as a chunk
+// or more, however the bands and the worker's turns happen to fall: ISA-L's
+// output depends on how its input is split, and a picture's bytes must not
+// depend on which thread was quicker.
 class StreamedStretch {
 public:
     // Writes one IDAT chunk; raises on failure.
@@ -228,31 +231,46 @@ public:
 
 private:
     static constexpr size_t Abandoned = SIZE_MAX;
+    // Raw bytes deflated at a time: a sixteenth of a stretch, so that the
+    // worker still keeps pace with the drawing.
+    static constexpr size_t PieceSize = size_t(64) * 1024;
     // Deflated bytes are written a chunk at a time when this much is held,
-    // and whatever a band gave once it is deflated.
+    // and whatever a piece gave once it is deflated.
     static constexpr size_t OutSize = size_t(64) * 1024;
 
-    // The worker: each band as it comes, until the last or until abandoned.
+    // The worker: the pieces as their rows come, until the last or until
+    // abandoned.
     void Run()
     {
+        size_t seen = 0;
         while (taken_ < length_) {
-            ready_.wait(taken_);
-            size_t const ready = ready_.load();
-            if (ready == Abandoned)
+            ready_.wait(seen);
+            seen = ready_.load();
+            if (seen == Abandoned)
                 return;
-            Take(ready);
+            Take(seen);
         }
     }
 
-    // Deflates and writes the stretch's bytes up to ready; at its length,
-    // the stream's end too.
+    // Deflates and writes every whole piece up to ready; at the stretch's
+    // length, the last piece and the stream's end too.
     void Take(size_t ready)
     {
-        adler_ = isal_adler32(adler_, raw_ + taken_, ready - taken_);
+        while (taken_ < length_) {
+            size_t const end = std::min(taken_ + PieceSize, length_);
+            if (end > ready)
+                return;
+            TakePiece(end);
+        }
+    }
+
+    void TakePiece(size_t end)
+    {
+        adler_ = isal_adler32(adler_, raw_ + taken_, end - taken_);
         z_.next_in = const_cast<uint8_t*>(raw_ + taken_);
-        z_.avail_in = uint32_t(ready - taken_);
-        z_.end_of_stream = ready == length_ ? 1 : 0;
-        // Until the band is taken, and at the end until the stream is.
+        z_.avail_in = uint32_t(end - taken_);
+        z_.end_of_stream = end == length_ ? 1 : 0;
+        // Until the piece is taken, and at the end until the stream is.
         do {
             z_.next_out = out_.data.get() + out_.size;
             z_.avail_out = uint32_t(OutSize - out_.size);
@@ -262,7 +280,7 @@ private:
             if (out_.size == OutSize)
                 WriteOut(out_);
         } while (z_.avail_in > 0 || (z_.end_of_stream && z_.internal_state.state != ZSTATE_END));
-        taken_ = ready;
+        taken_ = end;
         if (taken_ < length_) {
             WriteOut(out_);
             return;

@@ -1,10 +1,11 @@
 // The PNG encoder on its own: a picture given in bands of every shape (one
 // band, many bands of a picture small enough to be deflated as it comes, a
 // picture of several stretches) decodes with ImageMagick to the pixels
-// given; an encoder dropped halfway, as when the drawing fails, stops its
-// deflating and does not end the picture; a sink that fails, wherever it
-// fails, has its own error raised and leaves nothing caught; finished before
-// all its rows came, the encoder fails at once.
+// given, and the same bytes however the bands fall; an encoder dropped
+// halfway, as when the drawing fails, stops its deflating and does not end
+// the picture; a sink that fails, wherever it fails, has its own error
+// raised and leaves nothing caught; finished before all its rows came, the
+// encoder fails at once.
 #include "image/picture_encoder.h"
 #include "tests/support/render_picture.h"
 #include "tests/support/temp_dir.h"
@@ -85,6 +86,28 @@ TEST(PngEncoder, EveryWayOfGivingTheBandsDecodesToThePixels)
         std::string const file = dir / "picture.png";
         testing_support::WriteFile(file, sink.bytes);
         EXPECT_EQ(render_test::FirstDifference(render_test::DecodeWithImageMagick(file, "png"), want), "") << c.what;
+    }
+}
+
+// A picture drawn in several bands is deflated as the bands come, on a
+// worker that takes what is there when its turn comes. However the bands
+// and the turns fall, the bytes are the same: here the band heights stand in
+// for the turns, the worker being given one row or many at a time.
+TEST(PngEncoder, BandsDeflatedAsTheyComeGiveTheSameBytesHoweverTheyFall)
+{
+    int const width = 320, height = 320;
+    Picture const want = Pattern(width, height);
+    std::string first;
+    for (int const band_height : { 46, 1, 7, 100, 319 }) {
+        StringSink sink;
+        {
+            auto encoder = image::MakePngEncoder(width, height, sink);
+            image::EncodeInBands(width, height, band_height, *encoder,
+                [&](image::TBitmap& band, int top) { DrawFrom(want, band, top); });
+        }
+        if (first.empty())
+            first = sink.bytes;
+        EXPECT_TRUE(sink.bytes == first) << "bands of " << band_height << " rows";
     }
 }
 
