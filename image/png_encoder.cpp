@@ -67,13 +67,17 @@ struct Deflated {
 
 constexpr size_t ZlibHeaderSize = 2, ZlibTrailerSize = 4;
 
-// ISA-L's level 2: on the full example map it deflates 230 MB of pixels
-// about five times as fast as zlib's fastest level, for a file a fifth
-// larger (91 MB against 77 MB); its level 1 saves little more time and
-// gives 95 MB. Its smaller working buffer cost 0.2 % in size there, and
-// touches a quarter of the memory, which a thumbnail pays for page by page.
-constexpr uint32_t DeflateLevel = 2;
-constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL2_SMALL;
+// ISA-L's level 3, the one whose bytes depend on nothing but the pixels:
+// levels 1 and 2 deflate rows that repeat a few bytes (a plain stretch of
+// terrain, a mini-map) differently depending on where the stream's state
+// lies in memory, so that a picture came out in other bytes in about one
+// run in a hundred. On the full example map (230 MB of pixels) the whole
+// run took 0.66 s with level 3 and 0.59 s with level 2, for 90.5 MB against
+// 91.4 MB; zlib's fastest level gives 77 MB in several times the time. The
+// smaller working buffer touches less memory, which a thumbnail pays for
+// page by page.
+constexpr uint32_t DeflateLevel = 3;
+constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL3_SMALL;
 
 // Sets z to our level, with the working memory it needs, which must be kept
 // while z deflates.

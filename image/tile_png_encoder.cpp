@@ -18,12 +18,15 @@ namespace image {
 
 namespace {
 
-// ISA-L's level 1, with its small working buffer, which a tile of a few
-// hundred KiB does not outgrow: on the full example map, both layers, it took
-// 0.2 s less CPU time than the default buffer for the same 316 MB; level 0
-// saved 0.3 s more but gave 361 MB.
-constexpr uint32_t DeflateLevel = 1;
-constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL1_SMALL;
+// ISA-L's level 3, with its small working buffer, which a tile of a few
+// hundred KiB does not outgrow. Levels 1 and 2 were faster, but their bytes
+// depend on where the stream's state lies in memory for tiles of plain
+// terrain, so that two runs over one map wrote some tiles differently. On
+// the full example map, both layers, level 3 took 0.3 to 0.5 s longer than
+// level 1 and wrote 287 MB rather than 316 MB; level 0 was as fast as level
+// 1 and wrote 361 MB.
+constexpr uint32_t DeflateLevel = 3;
+constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL3_SMALL;
 
 uint8_t* PutBigEndian(uint8_t* out, uint32_t v)
 {

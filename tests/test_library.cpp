@@ -355,20 +355,7 @@ TEST_P(Pictures, RgbHasTheProgramsPixels)
     }
 }
 
-// What an independent reader (Pillow) decodes from a picture file: its
-// size, mode and a digest of its pixels.
-std::string DecodedByPillow(std::string const& path)
-{
-    auto const run = RunProgram("/usr/bin/python3", { "python3", "-c", "import hashlib, sys\nfrom PIL import Image\ni = Image.open(sys.argv[1])\n"
-                                                                       "print(i.format, i.size, i.mode, hashlib.sha256(i.convert('RGB').tobytes()).hexdigest())",
-                                                        path });
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    return run.out;
-}
-
-// BMP and lossless WebP come out byte for byte as tilescribe-render writes
-// them. A PNG thumbnail's bytes vary from run to run of tilescribe-render
-// itself, so PNG is compared as Pillow decodes it.
+// Every format comes out byte for byte as tilescribe-render writes it.
 TEST_P(Pictures, EncodedAreTheProgramsInEveryFormat)
 {
     TempDir dir;
@@ -388,15 +375,8 @@ TEST_P(Pictures, EncodedAreTheProgramsInEveryFormat)
         o.format = TILESCRIBE_FORMAT_BY_NAME;
         std::string const file = dir / (std::string("library.") + extension);
         ASSERT_EQ(tilescribe_render_to_file(m.map, &o, file.c_str(), nullptr), TILESCRIBE_OK);
-        if (format == TILESCRIBE_FORMAT_PNG) {
-            std::string const decoded = DecodedByPillow(dir / "render.png");
-            EXPECT_NE(decoded.find("PNG"), std::string::npos) << decoded;
-            EXPECT_EQ(DecodedByPillow(dir / "callback.png"), decoded);
-            EXPECT_EQ(DecodedByPillow(file), decoded);
-        } else {
-            EXPECT_TRUE(got == want) << got.size() << " bytes, tilescribe-render's " << want.size();
-            EXPECT_TRUE(ReadFile(file) == want);
-        }
+        EXPECT_TRUE(got == want) << got.size() << " bytes, tilescribe-render's " << want.size();
+        EXPECT_TRUE(ReadFile(file) == want);
     }
     // Nothing but the pictures is left in the folder: no temporary file.
     EXPECT_EQ(testing_support::Listing(dir.path()).size(), 9u);

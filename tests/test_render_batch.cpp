@@ -89,9 +89,7 @@ TEST_P(ManyMaps, EachPictureIsItsOwnRunsPicture)
 
 INSTANTIATE_TEST_SUITE_P(RenderBatch, ManyMaps,
     testing::Values(
-        // BMP: a PNG thumbnail's bytes vary with how its deflating thread
-        // splits the data, where its pixels do not.
-        Batch { "name pattern", { "--fit", "64" }, { "-o", "out/%n.bmp" }, { "out/small.bmp", "out/ten.v2.bmp", "out/medium.bmp" } },
+        Batch { "name pattern", { "--fit", "64" }, { "-o", "out/%n.png" }, { "out/small.png", "out/ten.v2.png", "out/medium.png" } },
         Batch { "folder and full name", { "--no-trees" }, { "-j", "1", "-o", "%d/%f-%%.bmp" },
             { "maps/small.map-%.bmp", "maps/ten.v2.map-%.bmp", "maps/more/medium.map-%.bmp" } },
         Batch { "output folder", { "--region", "1,1,5,4", "--format", "webp" }, { "--jobs=3", "--output-dir", "out" },

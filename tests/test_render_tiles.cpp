@@ -197,3 +197,25 @@ INSTANTIATE_TEST_SUITE_P(FullMap, Memory,
     [](testing::TestParamInfo<Shape> const& info) { return CaseName(info.param.name); });
 
 }
+
+// Two runs over one map write the same bytes, tile for tile, so that a
+// pyramid synced to a server or kept in version control changes only where
+// the map did. The full map's plain terrain is where a deflater whose bytes
+// depend on more than the pixels shows it.
+TEST(Tiles, TwoRunsWriteTheSameBytes)
+{
+    TempDir dir;
+    for (char const* name : { "first", "second" }) {
+        RunResult const run = Render({ "--tiles", dir / name, Example("full") });
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+    }
+    size_t compared = 0;
+    for (auto const& entry : fs::recursive_directory_iterator(dir / "first")) {
+        if (!entry.is_regular_file())
+            continue;
+        fs::path const again = dir / "second" / fs::relative(entry.path(), dir / "first");
+        ASSERT_TRUE(ReadFile(entry.path().string()) == ReadFile(again.string())) << fs::relative(entry.path(), dir / "first");
+        ++compared;
+    }
+    EXPECT_GT(compared, 3000u);
+}
