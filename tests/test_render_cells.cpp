@@ -4,6 +4,8 @@
 // The cells are read back by ImageMagick: their size, their background
 // pixels, where the picture sits, and the picture part against tilescribe's
 // full picture reduced by area.
+#include "tests/support/image_magick.h"
+#include "tests/support/refused_command.h"
 #include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -22,21 +24,6 @@ using namespace testing_support;
 namespace {
 
 constexpr int CellSize = 40;
-
-double Psnr(std::string const& a, std::string const& b)
-{
-    auto const run = RunProgram("/usr/bin/compare", { "compare", "-metric", "PSNR", a, b, "null:" });
-    EXPECT_LE(run.exit_code, 1) << run.err;
-    return run.err.starts_with("inf") ? 1000.0 : std::stod(run.err);
-}
-
-// How many pixels differ ("0" when none).
-std::string DifferentPixels(std::string const& a, std::string const& b)
-{
-    auto const run = RunProgram("/usr/bin/compare", { "compare", "-metric", "AE", a, b, "null:" });
-    EXPECT_LE(run.exit_code, 1) << run.err;
-    return run.err;
-}
 
 struct Size {
     int width = 0, height = 0;
@@ -165,7 +152,7 @@ TEST_P(PaddedCells, CentreThePictureOnTheBackground)
     std::string const part = dir / "part.png", want = dir / "want.png";
     Convert({ cell, "-alpha", "off", "-crop", Geometry(drawn.width, drawn.height, left, top), "+repage", part });
     if (c.tolerance == 0) {
-        EXPECT_EQ(DifferentPixels(part, plain), "0");
+        EXPECT_EQ(DifferentPixels(part, plain), 0.0);
     }
     Reduced(dir, c.region, drawn, want);
     EXPECT_GE(Psnr(part, want), c.tolerance == 0 ? 32.0 : 28.0);
@@ -219,7 +206,7 @@ TEST_P(CroppedCells, CoverTheBoxCentred)
     std::string const big = dir / "big.png", big_cut = dir / "big-cut.png";
     ASSERT_EQ(Render({ Example("medium"), "--region", c.region, "--size", std::to_string(cover.width) + "x" + std::to_string(cover.height), "-o", big }).exit_code, 0);
     Convert({ big, "-crop", cut, "+repage", big_cut });
-    EXPECT_EQ(DifferentPixels(cell, big_cut), "0");
+    EXPECT_EQ(DifferentPixels(cell, big_cut), 0.0);
 
     // And tilescribe's picture reduced by area to that size, cut there.
     std::string const reduced = dir / "reduced.png", want = dir / "want.png";
@@ -237,29 +224,11 @@ INSTANTIATE_TEST_SUITE_P(Cells, CroppedCells, testing::Values(
     [](testing::TestParamInfo<CropCase> const& info) { return info.param.name; });
 // clang-format on
 
-struct RefusedCase {
-    std::string name;
-    std::vector<std::string> options; // OUT is the output's path
-    std::string output;
-    std::string message; // without the program's name and the pointer to --help
-};
-
-void PrintTo(RefusedCase const& c, std::ostream* os) { *os << c.name; }
-
 class RefusedCells : public testing::TestWithParam<RefusedCase> { };
 
 TEST_P(RefusedCells, AreUsageErrorsThatWriteNothing)
 {
-    RefusedCase const& c = GetParam();
-    TempDir dir;
-    std::string const out = dir / c.output;
-    std::vector<std::string> args = { Example("medium"), "--region", "0,0,20,5" };
-    for (std::string const& o : c.options)
-        args.push_back(o == "OUT" ? out : o);
-    auto const run = Render(args);
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, "tilescribe-render: " + c.message + "; try 'tilescribe-render --help'\n");
-    EXPECT_FALSE(std::filesystem::exists(out));
+    ExpectRefused(GetParam(), { Example("medium"), "--region", "0,0,20,5" });
 }
 
 // clang-format off

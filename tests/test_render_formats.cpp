@@ -1,6 +1,8 @@
 // tilescribe-render's lossy formats: JPEG and WebP at a quality, chosen by
 // --format or the output's extension, read back by ImageMagick; their size
 // and fidelity against the lossless thumbnail; the command lines they refuse.
+#include "tests/support/image_magick.h"
+#include "tests/support/refused_command.h"
 #include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -14,15 +16,6 @@
 using namespace testing_support;
 
 namespace {
-
-double Psnr(std::string const& a, std::string const& b)
-{
-    // compare writes the figure on standard error, and exits 1 when the
-    // pictures differ at all; "inf" when they are the same.
-    auto const run = RunProgram("/usr/bin/compare", { "compare", "-metric", "PSNR", a, b, "null:" });
-    EXPECT_LE(run.exit_code, 1) << run.err;
-    return run.err.starts_with("inf") ? 1000.0 : std::stod(run.err);
-}
 
 // ImageMagick's reading of a file: "FORMAT WxH", and for JPEG the quality
 // its quantization tables were scaled for.
@@ -126,29 +119,11 @@ TEST_P(LossyThumbnailBars, SmallerThanPngAndCloseToIt)
 INSTANTIATE_TEST_SUITE_P(ExampleMaps, LossyThumbnailBars, testing::Values("small", "medium", "full"),
     [](testing::TestParamInfo<std::string> const& info) { return info.param; });
 
-struct RefusedCase {
-    std::string name;
-    std::vector<std::string> options; // OUT is the output's path
-    std::string output;
-    std::string message; // without the program's name and the pointer to --help
-};
-
-void PrintTo(RefusedCase const& c, std::ostream* os) { *os << c.name; }
-
 class RefusedLossyOptions : public testing::TestWithParam<RefusedCase> { };
 
 TEST_P(RefusedLossyOptions, AreUsageErrorsThatWriteNothing)
 {
-    RefusedCase const& c = GetParam();
-    TempDir dir;
-    std::string const out = dir / c.output;
-    std::vector<std::string> args = { Example("small") };
-    for (std::string const& o : c.options)
-        args.push_back(o == "OUT" ? out : o);
-    auto const run = Render(args);
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, "tilescribe-render: " + c.message + "; try 'tilescribe-render --help'\n");
-    EXPECT_FALSE(std::filesystem::exists(out));
+    ExpectRefused(GetParam(), { Example("small") });
 }
 
 // clang-format off

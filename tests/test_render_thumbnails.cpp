@@ -3,6 +3,7 @@
 // ImageMagick to at least 32 dB PSNR, and their sizes follow --fit, --size
 // and --scale, and they are the same whichever end their bands are counted
 // from. The full pictures' memory stays small whatever their size.
+#include "tests/support/image_magick.h"
 #include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
@@ -15,15 +16,6 @@
 using namespace testing_support;
 
 namespace {
-
-double Psnr(std::string const& a, std::string const& b)
-{
-    // compare writes the figure on standard error, and exits 1 when the
-    // pictures differ at all.
-    auto const run = RunProgram("/usr/bin/compare", { "compare", "-metric", "PSNR", a, b, "null:" });
-    EXPECT_LE(run.exit_code, 1) << run.err;
-    return std::stod(run.err);
-}
 
 TEST(RenderThumbnails, MatchTheFullPictureReducedByArea)
 {

@@ -3,6 +3,7 @@
 // match that picture reduced by area, and it replaces an earlier pyramid only
 // whole, however a run ends.
 #include "tests/support/case_name.h"
+#include "tests/support/image_magick.h"
 #include "tests/support/render_command.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sanitizers.h"
@@ -68,15 +69,6 @@ std::string Stitch(TempDir const& dir, std::string const& layer, int z, Level co
     rows.insert(rows.end(), { "-append", stitched });
     Convert(rows);
     return stitched;
-}
-
-// ImageMagick's figure for two pictures: compare writes it on standard
-// error and exits 1 when they differ.
-double Compared(std::string const& metric, std::string const& a, std::string const& b)
-{
-    RunResult const run = RunProgram("/usr/bin/compare", { "compare", "-metric", metric, a, b, "null:" });
-    EXPECT_LE(run.exit_code, 1) << run.err;
-    return run.err.starts_with("inf") ? 1e9 : std::stod(run.err);
 }
 
 std::string Identify(std::string const& format, std::string const& file)
