@@ -1,4 +1,5 @@
 #include "image/picture_encoder.h"
+#include "image/png_deflate_level.h"
 
 #include "platform/errors.h"
 
@@ -67,26 +68,16 @@ struct Deflated {
 
 constexpr size_t ZlibHeaderSize = 2, ZlibTrailerSize = 4;
 
-// ISA-L's level 3, the one whose bytes depend on nothing but the pixels:
-// levels 1 and 2 deflate rows that repeat a few bytes (a plain stretch of
-// terrain, a mini-map) differently depending on where the stream's state
-// lies in memory, so that a picture came out in other bytes in about one
-// run in a hundred. On the full example map (230 MB of pixels) the whole
-// run took 0.66 s with level 3 and 0.59 s with level 2, for 90.5 MB against
-// 91.4 MB; zlib's fastest level gives 77 MB in several times the time. The
-// smaller working buffer touches less memory, which a thumbnail pays for
-// page by page.
-constexpr uint32_t DeflateLevel = 3;
-constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL3_SMALL;
-
 // Sets z to our level, with the working memory it needs, which must be kept
-// while z deflates.
+// while z deflates. On the full example map (230 MB of pixels) the whole run
+// took 0.66 s at ISA-L's level 3 and 0.59 s at level 2, for 90.5 MB against
+// 91.4 MB; zlib's fastest level gives 77 MB in several times the time.
 Buffer SetLevel(isal_zstream& z)
 {
-    Buffer level_buffer(LevelBufferSize);
-    z.level = DeflateLevel;
+    Buffer level_buffer(PngLevelBufferSize);
+    z.level = PngDeflateLevel;
     z.level_buf = level_buffer.data.get();
-    z.level_buf_size = LevelBufferSize;
+    z.level_buf_size = PngLevelBufferSize;
     return level_buffer;
 }
 

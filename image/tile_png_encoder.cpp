@@ -1,6 +1,7 @@
 // PNG tiles written here rather than through libpng: a tile is a few
 // hundred KiB of pixels, deflated in one call by ISA-L, and its few chunks
 // are simple enough that libpng's setup would cost more than they do.
+#include "image/png_deflate_level.h"
 #include "image/tile_encoder.h"
 
 #include "platform/errors.h"
@@ -17,16 +18,6 @@
 namespace image {
 
 namespace {
-
-// ISA-L's level 3, with its small working buffer, which a tile of a few
-// hundred KiB does not outgrow. Levels 1 and 2 were faster, but their bytes
-// depend on where the stream's state lies in memory for tiles of plain
-// terrain, so that two runs over one map wrote some tiles differently. On
-// the full example map, both layers, level 3 took 0.3 to 0.5 s longer than
-// level 1 and wrote 287 MB rather than 316 MB; level 0 was as fast as level
-// 1 and wrote 361 MB.
-constexpr uint32_t DeflateLevel = 3;
-constexpr uint32_t LevelBufferSize = ISAL_DEF_LVL3_SMALL;
 
 uint8_t* PutBigEndian(uint8_t* out, uint32_t v)
 {
@@ -82,17 +73,20 @@ std::span<uint8_t const> RawRows(TileView const& t, int channels)
     return raw;
 }
 
-// The raw rows as a zlib stream, in one call, appended to out.
+// The raw rows as a zlib stream, in one call, appended to out. On the full
+// example map, both layers, the PNG level took 0.3 to 0.5 s longer than
+// ISA-L's level 1 and wrote 287 MB rather than 316 MB; level 0 was as fast
+// as level 1 and wrote 361 MB.
 void Deflate(std::span<uint8_t const> raw, std::vector<uint8_t>& out)
 {
-    thread_local std::unique_ptr<uint8_t[]> level_buffer = std::make_unique<uint8_t[]>(LevelBufferSize);
+    thread_local std::unique_ptr<uint8_t[]> level_buffer = std::make_unique<uint8_t[]>(PngLevelBufferSize);
     size_t const at = out.size();
     out.resize(at + raw.size() + raw.size() / 16 + 1024);
     isal_zstream z {};
     isal_deflate_stateless_init(&z);
-    z.level = DeflateLevel;
+    z.level = PngDeflateLevel;
     z.level_buf = level_buffer.get();
-    z.level_buf_size = LevelBufferSize;
+    z.level_buf_size = PngLevelBufferSize;
     z.gzip_flag = IGZIP_ZLIB;
     z.end_of_stream = 1;
     z.next_in = const_cast<uint8_t*>(raw.data());
